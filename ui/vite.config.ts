@@ -1,0 +1,24 @@
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+import tailwindcss from '@tailwindcss/vite';
+import { viteSingleFile } from 'vite-plugin-singlefile';
+import { fileURLToPath } from 'node:url';
+import { nonceAndEscapePlugin } from './build/nonce-and-escape';
+
+// Each page is its own build: with two inputs in one build the single-file
+// plugin leaves a reference to a deleted chunk.
+const page = process.env.PAGE === 'viewer' ? 'viewer' : 'index';
+const root = fileURLToPath(new URL('.', import.meta.url));
+
+export default defineConfig({
+  root,
+  base: './',
+  publicDir: false,
+  plugins: [react(), tailwindcss(), viteSingleFile({ removeViteModuleLoader: true }), nonceAndEscapePlugin(page)],
+  build: {
+    outDir: fileURLToPath(new URL('./dist', import.meta.url)),
+    emptyOutDir: false,
+    assetsInlineLimit: 100_000_000,
+    rollupOptions: { input: fileURLToPath(new URL(`./${page}.html`, import.meta.url)) },
+  },
+});
