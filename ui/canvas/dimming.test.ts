@@ -131,7 +131,7 @@ describe('wire dimming', () => {
   });
 
   it('a trunk is dimmed under another wire’s hover like any wire', () => {
-    const trunk = { ...w1, data: { ...w1.data, isSingleLineMerged: true, mergedCount: 3 } };
+    const trunk = { ...w1, data: { ...w1.data!, isSingleLineMerged: true, mergedCount: 3 } };
     expect(isWireDimmed(view({ nodes, edges: [w1], activeFilters: ['POWER'] }), trunk, 'W7')).toBe(true);
   });
 });

@@ -1,7 +1,7 @@
 // What the signal-type filter, the search and the selection leave bright.
 // Every answer here is a plain function of the store's lists; the per-list work
 // is cached by the lists' identity so that a connector or a wire asks in O(1).
-import { isEmptyValue, isSetValue, valueText, type HarnessNode, type RawValue, type WireEdge } from '../stores/records';
+import { isSetValue, trimWhiteSpace, valueText, type HarnessNode, type RawValue, type WireEdge } from '../stores/records';
 import { edgeIndex, memoLast, neighboursOfSelected, nodeIndex } from './graphIndex';
 
 export const PIN_DIMMED_OPACITY = 0.22;
@@ -23,16 +23,14 @@ export interface DrawnWire {
   data?: WireEdge['data'];
 }
 
+/** The search text lower-cased and trimmed; the empty text means no search. */
 export function normaliseQuery(query: string): string {
-  return query.toLowerCase().trim();
+  return trimWhiteSpace(query.toLowerCase());
 }
 
-function fieldText(value: RawValue | undefined): string {
-  return isEmptyValue(value) ? '' : valueText(value as RawValue);
-}
-
-function contains(value: RawValue | undefined, query: string): boolean {
-  return fieldText(value).toLowerCase().includes(query);
+/** A missing value counts as the empty text. */
+function contains(value: unknown, query: string): boolean {
+  return valueText(value).toLowerCase().includes(query);
 }
 
 /** A wire passes the filter when it has no signal type or its type is an active one. */
@@ -135,7 +133,7 @@ export function pinDimMask(view: DimmingView, node: HarnessNode): string {
 /** Pin text, then " - " and the signal name of the pin's first stored wire when it carries one. */
 export function pinLabel(pin: string, wires: readonly WireEdge[] | undefined): string {
   const name = wires?.[0]?.data?.signal?.name;
-  return isSetValue(name) ? `${pin} - ${valueText(name as RawValue)}` : pin;
+  return isSetValue(name) ? `${pin} - ${valueText(name)}` : pin;
 }
 
 const pinLabelCache = new WeakMap<readonly WireEdge[], Map<string, { pins: readonly string[]; labels: string[] }>>();
