@@ -11,24 +11,18 @@ import { isSetValue, valueText, type HarnessNode } from '../stores/records';
 import { isNodeDimmed, pinDimMask, pinLabels } from './dimming';
 import { nodeIndex } from './graphIndex';
 import { DIMMED_OPACITY } from './wireStyle';
+import './connectorNode.css';
 
 const NO_PINS: readonly string[] = [];
 
-// Invisible connection points. A large connector has a hundred or more; kept
-// in the normal flow and drawn transparent (which looks exactly like opacity
-// 0 and stays connectable) they cost the page no positioned layer each, which
-// is what makes panning a big harness slow.
-const HIDDEN_HANDLE = {
-  position: 'static',
-  transform: 'none',
-  gridArea: '1 / 1',
-  background: 'transparent',
-  borderColor: 'transparent',
-} as const;
+// Invisible connection points (connectorNode.css). A large connector has a
+// hundred or more; kept in the normal flow and drawn transparent (which looks
+// exactly like opacity 0 and stays connectable) they cost the page no
+// positioned layer each, which is what makes panning a big harness slow.
+const POINT_CLASS = 'quarnel-point';
 
-/** Zero-width grid tracks at both card edges: a point placed in one sits centred on the edge. */
+/** Zero-width grid tracks at both card edges: a point stack placed in one sits centred on the edge. */
 const EDGE_GRID = 'grid grid-cols-[0_minmax(0,1fr)_0] items-center';
-const EDGE_STACK = 'grid w-0 place-items-center';
 
 interface HandleStackProps {
   nodeId: string;
@@ -53,8 +47,7 @@ function RestingHandle({ nodeId, type, pin }: { nodeId: string; type: 'source' |
       data-nodeid={nodeId}
       data-handlepos={position}
       data-id={`${rfId}-${nodeId}-${pin}-${type}`}
-      className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${type} connectable connectablestart connectableend connectionindicator`}
-      style={HIDDEN_HANDLE}
+      className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${POINT_CLASS} ${type} connectable connectablestart connectableend connectionindicator`}
     />
   );
 }
@@ -63,10 +56,10 @@ function RestingHandle({ nodeId, type, pin }: { nodeId: string; type: 'source' |
 function HandleStack({ nodeId, type, pins, live }: HandleStackProps) {
   const position = type === 'target' ? Position.Left : Position.Right;
   return (
-    <div className={EDGE_STACK}>
+    <div className="quarnel-point-stack">
       {pins.map((pin) =>
         live ? (
-          <Handle key={pin} type={type} position={position} id={pin} style={HIDDEN_HANDLE} />
+          <Handle key={pin} type={type} position={position} id={pin} className={POINT_CLASS} />
         ) : (
           <RestingHandle key={pin} nodeId={nodeId} type={type} pin={pin} />
         ),
