@@ -47,6 +47,8 @@ export interface AppState {
   setShowExportPdfModal: (show: boolean) => void;
   triggerToast: (message: string) => void;
   resetApp: () => void;
+  /** Restores the node layout of the current project file (project operations). */
+  revertLastSavedLayout: () => Promise<void>;
 }
 
 function rememberPath(key: string, path: string | null): void {
@@ -99,6 +101,8 @@ export const useAppStore = create<AppState>()((set) => ({
       set({ toastMessage: null });
     }, TOAST_DURATION_MS);
   },
+  // Placeholder until the project operations provide the real action.
+  revertLastSavedLayout: async () => {},
   resetApp: () => {
     removeLocal(NODE_POSITIONS_KEY);
     removeLocal(CURRENT_PROJECT_PATH_KEY);
