@@ -1,0 +1,150 @@
+import { useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { useHarnessStore } from '../stores/harnessStore';
+import type { MappedRow } from '../stores/records';
+import { valueText } from '../stores/records';
+import { cellText } from './cellText';
+import { canMoveColumn, moveColumn, type MoveDirection } from './columnMoves';
+import { ROW_PAGE_SIZE, loadMoreLabel } from './rowPaging';
+import {
+  rowsBehindSelection,
+  sameSelection,
+  selectionKeys,
+  selectionOf,
+  selectionSummary,
+  type CanvasSelection,
+} from './rowSelection';
+
+/** The selection of the canvas, kept as the same object while its ids stay the same (drags change nodes, not it). */
+function useCanvasSelection(): CanvasSelection {
+  const nodes = useHarnessStore((s) => s.nodes);
+  const edges = useHarnessStore((s) => s.edges);
+  const last = useRef<CanvasSelection | null>(null);
+  return useMemo(() => {
+    const next = selectionOf(nodes, edges);
+    if (last.current && sameSelection(last.current, next)) return last.current;
+    last.current = next;
+    return next;
+  }, [nodes, edges]);
+}
+
+export function DataPanel() {
+  const rawRows = useHarnessStore((s) => s.rawRows);
+  const visibleColumns = useHarnessStore((s) => s.visibleColumns);
+  const selectedRowId = useHarnessStore((s) => s.selectedRowId);
+  const setSelectedRowId = useHarnessStore((s) => s.setSelectedRowId);
+  const setHoveredEdgeId = useHarnessStore((s) => s.setHoveredEdgeId);
+  const setVisibleColumns = useHarnessStore((s) => s.setVisibleColumns);
+  const [rowLimit, setRowLimit] = useState(ROW_PAGE_SIZE);
+
+  const selection = useCanvasSelection();
+  const [nodeKey, wireKey] = selectionKeys(selection);
+  const rowsFound = useMemo(() => rowsBehindSelection(rawRows, selection), [rawRows, selection]);
+
+  // Every selection change, and the mount, start again at the first page with no row marked.
+  useEffect(() => {
+    setRowLimit(ROW_PAGE_SIZE);
+    setSelectedRowId(null);
+  }, [nodeKey, wireKey, setSelectedRowId]);
+
+  if (selection.nodeIds.length === 0 && selection.wireIds.length === 0) return null;
+
+  const columns = visibleColumns ?? [];
+  const rowsShown = rowsFound.slice(0, rowLimit);
+  const loadLabel = loadMoreLabel(rowsFound.length, rowLimit);
+
+  const move = (e: MouseEvent, index: number, direction: MoveDirection) => {
+    e.stopPropagation();
+    setVisibleColumns(moveColumn(columns, index, direction));
+  };
+
+  return (
+    <div className="absolute right-0 bottom-0 left-0 z-20 flex max-h-[180px] flex-col border-t border-gray-700 bg-gray-800 shadow-[0_-10px_30px_rgba(0,0,0,0.5)]">
+      <div className="border-b border-gray-700 bg-gray-900 px-3 py-1">
+        <span className="text-[11px] font-bold text-white">Data Panel: </span>
+        <span className="text-[10px] text-gray-300 italic">{selectionSummary(selection, rowsFound.length)}</span>
+      </div>
+      <div className="min-h-0 flex-1 overflow-auto">
+        <table className="w-full text-left text-[10px] text-gray-200">
+          <thead className="sticky top-0 bg-gray-900 text-gray-400">
+            <tr>
+              {columns.map((column, index) => (
+                <th key={column} className="group relative max-w-48 truncate px-2 py-1 font-normal">
+                  {column}
+                  <span className="absolute top-0.5 right-0.5 hidden gap-0.5 rounded border border-gray-700 bg-gray-800 px-0.5 group-hover:flex">
+                    {canMoveColumn(index, columns.length, 'left') && (
+                      <button
+                        type="button"
+                        title="Move Left"
+                        onClick={(e) => move(e, index, 'left')}
+                        className="text-[9px] font-bold text-gray-300 hover:text-accent"
+                      >
+                        ←
+                      </button>
+                    )}
+                    {canMoveColumn(index, columns.length, 'right') && (
+                      <button
+                        type="button"
+                        title="Move Right"
+                        onClick={(e) => move(e, index, 'right')}
+                        className="text-[9px] font-bold text-gray-300 hover:text-accent"
+                      >
+                        →
+                      </button>
+                    )}
+                  </span>
+                </th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {rowsShown.map((row, i) => (
+              <DataRow
+                key={i}
+                row={row}
+                columns={columns}
+                marked={row.ID === selectedRowId}
+                onSelect={() => setSelectedRowId(row.ID ?? null)}
+                onHover={(over) => setHoveredEdgeId(over ? valueText(row.ID) : null)}
+              />
+            ))}
+          </tbody>
+        </table>
+        {loadLabel && (
+          <div className="flex justify-center py-2">
+            <button
+              type="button"
+              onClick={() => setRowLimit((limit) => limit + ROW_PAGE_SIZE)}
+              className="rounded-sm bg-accent px-3 py-1 text-[10px] font-bold text-white shadow hover:bg-accent/90"
+            >
+              {loadLabel}
+            </button>
+          </div>
+        )}
+      </div>
+    </div>
+  );
+}
+
+function DataRow(props: {
+  row: MappedRow;
+  columns: readonly string[];
+  marked: boolean;
+  onSelect: () => void;
+  onHover: (over: boolean) => void;
+}) {
+  return (
+    <tr
+      onClick={props.onSelect}
+      onMouseEnter={() => props.onHover(true)}
+      onMouseLeave={() => props.onHover(false)}
+      aria-selected={props.marked}
+      className={`cursor-pointer border-b border-gray-700 ${props.marked ? 'bg-accent/95 text-white' : 'hover:bg-gray-700'}`}
+    >
+      {props.columns.map((column) => (
+        <td key={column} className="px-2 py-1 font-mono whitespace-nowrap">
+          {cellText(props.row[column])}
+        </td>
+      ))}
+    </tr>
+  );
+}
