@@ -148,6 +148,15 @@ describe('Data Panel paging and reset', () => {
     expect(harness().selectedRowId).toBeNull();
   });
 
+  it('does not bring back a longer page when an earlier selection returns', () => {
+    render(<DataPanel />);
+    select(['J1']);
+    fireEvent.click(loadButton()!);
+    select(['J2']);
+    select(['J1']);
+    expect(bodyRows()).toHaveLength(100);
+  });
+
   it('keeps the page and the mark while the selection stays the same', () => {
     render(<DataPanel />);
     select(['J1']);

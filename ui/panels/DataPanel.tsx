@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { MappedRow } from '../stores/records';
 import { valueText } from '../stores/records';
@@ -32,17 +32,20 @@ export function DataPanel() {
   const visibleColumns = useHarnessStore((s) => s.visibleColumns);
   const selectedRowId = useHarnessStore((s) => s.selectedRowId);
   const setSelectedRowId = useHarnessStore((s) => s.setSelectedRowId);
-  const setHoveredEdgeId = useHarnessStore((s) => s.setHoveredEdgeId);
   const setVisibleColumns = useHarnessStore((s) => s.setVisibleColumns);
-  const [rowLimit, setRowLimit] = useState(ROW_PAGE_SIZE);
-
   const selection = useCanvasSelection();
   const [nodeKey, wireKey] = selectionKeys(selection);
   const rowsFound = useMemo(() => rowsBehindSelection(rawRows, selection), [rawRows, selection]);
 
-  // Every selection change, and the mount, start again at the first page with no row marked.
+  // The row limit belongs to one selection: any other starts again at the first page
+  // (set while rendering, so the reset costs no second commit).
+  const [paging, setPaging] = useState({ nodeKey, wireKey, rowLimit: ROW_PAGE_SIZE });
+  const isNewSelection = paging.nodeKey !== nodeKey || paging.wireKey !== wireKey;
+  if (isNewSelection) setPaging({ nodeKey, wireKey, rowLimit: ROW_PAGE_SIZE });
+  const rowLimit = isNewSelection ? ROW_PAGE_SIZE : paging.rowLimit;
+
+  // Every selection change, and the mount, clear the marked row.
   useEffect(() => {
-    setRowLimit(ROW_PAGE_SIZE);
     setSelectedRowId(null);
   }, [nodeKey, wireKey, setSelectedRowId]);
 
@@ -98,14 +101,7 @@ export function DataPanel() {
           </thead>
           <tbody>
             {rowsShown.map((row, i) => (
-              <DataRow
-                key={i}
-                row={row}
-                columns={columns}
-                marked={row.ID === selectedRowId}
-                onSelect={() => setSelectedRowId(row.ID ?? null)}
-                onHover={(over) => setHoveredEdgeId(over ? valueText(row.ID) : null)}
-              />
+              <DataRow key={i} row={row} columns={columns} marked={row.ID === selectedRowId} />
             ))}
           </tbody>
         </table>
@@ -113,7 +109,7 @@ export function DataPanel() {
           <div className="flex justify-center py-2">
             <button
               type="button"
-              onClick={() => setRowLimit((limit) => limit + ROW_PAGE_SIZE)}
+              onClick={() => setPaging({ nodeKey, wireKey, rowLimit: rowLimit + ROW_PAGE_SIZE })}
               className="rounded-sm bg-accent px-3 py-1 text-[10px] font-bold text-white shadow hover:bg-accent/90"
             >
               {loadLabel}
@@ -125,18 +121,15 @@ export function DataPanel() {
   );
 }
 
-function DataRow(props: {
-  row: MappedRow;
-  columns: readonly string[];
-  marked: boolean;
-  onSelect: () => void;
-  onHover: (over: boolean) => void;
-}) {
+// Memoised: a drag changes the nodes on every pointer move, not the rows shown.
+const DataRow = memo(function DataRow(props: { row: MappedRow; columns: readonly string[]; marked: boolean }) {
+  const { setSelectedRowId, setHoveredEdgeId } = useHarnessStore.getState();
+  const id = props.row.ID;
   return (
     <tr
-      onClick={props.onSelect}
-      onMouseEnter={() => props.onHover(true)}
-      onMouseLeave={() => props.onHover(false)}
+      onClick={() => setSelectedRowId(id ?? null)}
+      onMouseEnter={() => setHoveredEdgeId(valueText(id))}
+      onMouseLeave={() => setHoveredEdgeId(null)}
       aria-selected={props.marked}
       className={`cursor-pointer border-b border-gray-700 ${props.marked ? 'bg-accent/95 text-white' : 'hover:bg-gray-700'}`}
     >
@@ -147,4 +140,4 @@ function DataRow(props: {
       ))}
     </tr>
   );
-}
+});
