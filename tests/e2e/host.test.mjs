@@ -77,6 +77,44 @@ test("the page's own script runs and an injected inline script is refused", asyn
   }
 });
 
+test('the page fetches its own assets; other hosts are refused by connect-src', async () => {
+  const session = await Session.start(driver);
+  try {
+    await session.waitForLoad();
+    const answers = await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const get = async (path) => {
+        const r = await fetch(path);
+        const text = await r.text();
+        return { status: r.status, type: r.headers.get('content-type'), csp: r.headers.has('content-security-policy'),
+                 nonce: /<style nonce="(\\d+)"/.exec(text)?.[1] ?? null, icon: text.includes('clip_quarnel_icon') };
+      };
+      // connect-src: the configured origins pass, any other host is refused.
+      const blocked = [];
+      document.addEventListener('securitypolicyviolation', (e) => blocked.push(e.blockedURI));
+      const reach = async () => {
+        const csp = (await fetch('/index.html')).headers.get('content-security-policy');
+        const connect = /connect-src ([^;]*)/.exec(csp)[1].split(' ');
+        const tried = [connect[1] + '/api/reports/bug', connect[2].replace('*.', 'o1.') + '/api/1/envelope/',
+                       'https://example.invalid/x'];
+        await Promise.all(tried.map((u) => fetch(u, { method: 'POST' }).catch(() => null)));
+        await new Promise((r) => setTimeout(r, 100));
+        return blocked;
+      };
+      Promise.all([get('/viewer.html'), get('/favicon.svg'), reach()]).then(done, (e) => done(String(e)));
+    `);
+    const [viewer, icon, blocked] = answers;
+    assert.equal(viewer.status, 200);
+    assert.match(viewer.type, /^text\/html/);
+    assert.equal(viewer.csp, true);
+    assert.match(viewer.nonce, /^\d+$/);
+    assert.deepEqual(icon, { status: 200, type: 'image/svg+xml', csp: false, nonce: null, icon: true });
+    assert.deepEqual(blocked, ['https://example.invalid/x']);
+  } finally {
+    await end(session);
+  }
+});
+
 test('local storage survives a restart', async () => {
   const first = await Session.start(driver);
   try {
@@ -94,6 +132,17 @@ test('local storage survives a restart', async () => {
   } finally {
     await end(second);
   }
+});
+
+test('a start-up failure ends with 101 and one line on standard error', async () => {
+  const env = { ...display.env };
+  delete env.DISPLAY;
+  const child = spawn(programPath(), [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (d) => (stderr += d));
+  const code = await new Promise((res) => child.on('exit', res));
+  assert.equal(code, 101);
+  assert.equal(stderr.trim().split('\n').length, 1, stderr);
 });
 
 test('a normal run listens on no port, ignores its arguments and ends with 0 when the window is closed', async () => {
