@@ -14,6 +14,11 @@ import {
   type CanvasSelection,
 } from './rowSelection';
 
+const MOVES: { direction: MoveDirection; title: string; arrow: string }[] = [
+  { direction: 'left', title: 'Move Left', arrow: '←' },
+  { direction: 'right', title: 'Move Right', arrow: '→' },
+];
+
 /** The selection of the canvas, kept as the same object while its ids stay the same (drags change nodes, not it). */
 function useCanvasSelection(): CanvasSelection {
   const nodes = useHarnessStore((s) => s.nodes);
@@ -74,26 +79,17 @@ export function DataPanel() {
                 <th key={column} className="group relative max-w-48 truncate px-2 py-1 font-normal">
                   {column}
                   <span className="absolute top-0.5 right-0.5 hidden gap-0.5 rounded border border-gray-700 bg-gray-800 px-0.5 group-hover:flex">
-                    {canMoveColumn(index, columns.length, 'left') && (
+                    {MOVES.filter((m) => canMoveColumn(index, columns.length, m.direction)).map((m) => (
                       <button
+                        key={m.direction}
                         type="button"
-                        title="Move Left"
-                        onClick={(e) => move(e, index, 'left')}
+                        title={m.title}
+                        onClick={(e) => move(e, index, m.direction)}
                         className="text-[9px] font-bold text-gray-300 hover:text-accent"
                       >
-                        ←
+                        {m.arrow}
                       </button>
-                    )}
-                    {canMoveColumn(index, columns.length, 'right') && (
-                      <button
-                        type="button"
-                        title="Move Right"
-                        onClick={(e) => move(e, index, 'right')}
-                        className="text-[9px] font-bold text-gray-300 hover:text-accent"
-                      >
-                        →
-                      </button>
-                    )}
+                    ))}
                   </span>
                 </th>
               ))}
