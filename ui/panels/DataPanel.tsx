@@ -76,8 +76,8 @@ export function DataPanel() {
           <thead className="sticky top-0 bg-gray-900 text-gray-400">
             <tr>
               {columns.map((column, index) => (
-                <th key={column} className="group relative max-w-48 truncate px-2 py-1 font-normal">
-                  {column}
+                <th key={column} className="group relative px-2 py-1 font-normal">
+                  <div className="max-w-48 truncate">{column}</div>
                   <span className="absolute top-0.5 right-0.5 hidden gap-0.5 rounded border border-gray-700 bg-gray-800 px-0.5 group-hover:flex">
                     {MOVES.filter((m) => canMoveColumn(index, columns.length, m.direction)).map((m) => (
                       <button
