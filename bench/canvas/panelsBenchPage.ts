@@ -1,15 +1,15 @@
 // Panel timings on the 5,000-wire harness, in the browser: a keystroke in the
 // search box, a signal-filter toggle and a selection change, each the panels'
 // own work (store write, gathering, the panel's re-render and layout) without
-// the canvas. Peers, timed in the same run: lower-casing every text at every
-// keystroke, and finding a selection's rows by scanning id lists per row.
+// the canvas. Peers, timed in the same run: finding a selection's rows by
+// scanning id lists per row, and the same rows written as plain HTML.
 import '../../ui/assets/styles.css';
 import { createElement } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { generateNetlist } from '../netlist/generate';
 import { useHarnessStore } from '../../ui/stores/harnessStore';
-import { trimWhiteSpace, valueText, type HarnessNode, type MappedRow, type WireEdge } from '../../ui/stores/records';
+import { valueText, type MappedRow } from '../../ui/stores/records';
 import { DataPanel } from '../../ui/panels/DataPanel';
 import { QuickAccessPanel } from '../../ui/panels/QuickAccessPanel';
 import { rowsBehindSelection, selectionOf, type CanvasSelection } from '../../ui/panels/rowSelection';
@@ -48,22 +48,6 @@ function timeTotal(count: number, run: (i: number) => void): number {
   return performance.now() - start;
 }
 
-function uncachedGather(text: string, nodes: readonly HarnessNode[], edges: readonly WireEdge[]): string[] {
-  const query = trimWhiteSpace(text.toLowerCase());
-  const found = new Set<string>();
-  for (const n of nodes) {
-    if ([n.id, n.data.partNumber, n.data.description].some((v) => valueText(v).toLowerCase().includes(query))) found.add(n.id);
-  }
-  for (const e of edges) {
-    const d = e.data;
-    if ([e.id, d?.signal.name, d?.signal.type, d?.color, d?.gauge].some((v) => valueText(v).toLowerCase().includes(query))) {
-      found.add(e.source);
-      found.add(e.target);
-    }
-  }
-  return [...found];
-}
-
 function scanRows(rows: readonly MappedRow[], s: CanvasSelection): MappedRow[] {
   return rows.filter(
     (r) => s.nodeIds.includes(valueText(r.From_ID)) || s.nodeIds.includes(valueText(r.To_ID)) || s.wireIds.includes(valueText(r.ID)),
@@ -87,9 +71,7 @@ function run(): void {
   const typed = ['e', 'ec', 'ecu', 'ecu1', 'ecu', 'can', 'can_', 'can_1', 'can_12', 'pn-4', 'j3', 'zzz', 'w00', 'w001', 'w0012'];
   const texts = Array.from({ length: typed.length * ROUNDS }, (_, i) => typed[i % typed.length]);
   report('ms', 'panels-search-keystroke', timeEach(texts.length, (i) => type(texts[i])));
-  const cached = timeTotal(texts.length * 4, (i) => gatherSearchNodeIds(texts[i % texts.length], nodes, edges));
-  const uncached = timeTotal(texts.length * 4, (i) => uncachedGather(texts[i % texts.length], nodes, edges));
-  report('ratio', 'panels-search-gather-uncached-vs-ours', uncached / cached);
+  report('ms', 'panels-search-gather', timeTotal(texts.length, (i) => gatherSearchNodeIds(texts[i], nodes, edges)) / texts.length);
   type('');
 
   // Filter toggles: every type off and on again in the unfolded section.
