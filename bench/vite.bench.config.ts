@@ -3,7 +3,6 @@
 import { defineConfig } from 'vite';
 
 export default defineConfig({
-  configFile: false,
   logLevel: 'warn',
   build: { target: 'node20', emptyOutDir: true, minify: false },
 });
