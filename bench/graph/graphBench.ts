@@ -18,7 +18,7 @@ const RUNS = 5;
 // The peers take seconds to minutes on this graph: one timed run each.
 const PEER_RUNS = 1;
 const DAGRE_TIMEOUT_MS = 240_000;
-const DAGRE_HEAP_MB = 3072;
+const DAGRE_HEAP_MB = 2048;
 
 async function median(run: () => unknown | Promise<unknown>, runs = RUNS): Promise<number> {
   const times: number[] = [];
