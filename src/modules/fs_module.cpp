@@ -1,17 +1,17 @@
 #include "modules/fs_module.h"
 
+#include <fcntl.h>
 #include <glib.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "bridge/call_args.h"
 #include "modules/atomic_write.h"
 #include "platform/os_error.h"
+#include "platform/unique_fd.h"
 
 namespace quarnel {
 
@@ -36,12 +36,19 @@ std::optional<std::string> checked_path(ModuleContext& context, std::string_view
 }
 
 Result<std::string> read_whole_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return failure("failed to read file " + path + ": " + os_error_text(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return failure("failed to read file " + path + ": " + os_error_text(errno));
-  return std::move(bytes).str();
+  auto failed = [&](int error_number) {
+    return failure("failed to read file " + path + ": " + os_error_text(error_number));
+  };
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return failed(errno);
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+    if (count == 0) return bytes;
+    if (count < 0 && errno != EINTR) return failed(errno);
+    if (count > 0) bytes.append(buffer, static_cast<std::size_t>(count));
+  }
 }
 
 void reply_written(const Status& written, const Reply& reply) {

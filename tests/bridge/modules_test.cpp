@@ -40,6 +40,9 @@ TEST_F(ModulesTest, WriteThenReadInDocuments) {
   EXPECT_EQ(call("plugin:fs|write_text_file", json{{"path", file}, {"contents", "ID,From\n1,J1\n"}}), ok("null"));
   EXPECT_EQ(call("plugin:fs|exists", json{{"path", file}}), ok("true"));
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", file}}), ok(json_text("ID,From\n1,J1\n")));
+  const std::string folder = in_documents("Quarnel_Example_Project");
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", folder}}),
+            err("failed to read file " + folder + ": Is a directory (os error 21)"));
 }
 
 TEST_F(ModulesTest, ReadTextSkipsTheByteOrderMarkAndReplacesInvalidBytes) {
