@@ -1,6 +1,8 @@
 // Application-wide state that is not the harness graph: phase, raw sheet,
 // mapping, remembered paths, interface flags, theme and the toast.
 import { create } from 'zustand';
+import { platform } from '../platform';
+import { useHarnessStore } from './harnessStore';
 import type { ColumnMapping, Phase, RawRow } from './records';
 import {
   CURRENT_PROJECT_PATH_KEY,
@@ -47,7 +49,7 @@ export interface AppState {
   setShowExportPdfModal: (show: boolean) => void;
   triggerToast: (message: string) => void;
   resetApp: () => void;
-  /** Restores the node layout of the current project file (project operations). */
+  /** Re-reads the current project file's node list and applies its positions. */
   revertLastSavedLayout: () => Promise<void>;
 }
 
@@ -59,7 +61,15 @@ function rememberPath(key: string, path: string | null): void {
 // One timer for all toasts for the life of the page.
 let toastTimer: ReturnType<typeof setTimeout> | undefined;
 
-export const useAppStore = create<AppState>()((set) => ({
+function savedNodeList(text: string): unknown[] | null {
+  const project: unknown = JSON.parse(text);
+  if (typeof project !== 'object' || project === null) return null;
+  const { version, harnessState } = project as { version?: unknown; harnessState?: { nodes?: unknown } };
+  if (version !== 1 || typeof harnessState !== 'object' || harnessState === null) return null;
+  return Array.isArray(harnessState.nodes) ? harnessState.nodes : null;
+}
+
+export const useAppStore = create<AppState>()((set, get) => ({
   phase: 'UPLOAD',
   viewerMode: false,
   rawHeaders: [],
@@ -101,8 +111,6 @@ export const useAppStore = create<AppState>()((set) => ({
       set({ toastMessage: null });
     }, TOAST_DURATION_MS);
   },
-  // Placeholder until the project operations provide the real action.
-  revertLastSavedLayout: async () => {},
   resetApp: () => {
     removeLocal(NODE_POSITIONS_KEY);
     removeLocal(CURRENT_PROJECT_PATH_KEY);
@@ -116,5 +124,21 @@ export const useAppStore = create<AppState>()((set) => ({
       toastMessage: null,
       showExportPdfModal: false,
     });
+  },
+  revertLastSavedLayout: async () => {
+    const path = get().currentProjectPath;
+    if (!path) {
+      get().triggerToast('No project currently saved.');
+      return;
+    }
+    try {
+      const nodes = savedNodeList(await platform.fs.readTextFile(path));
+      if (nodes === null) return;
+      useHarnessStore.getState().importLayout(nodes);
+      get().triggerToast('Reverted to last saved layout.');
+    } catch (error) {
+      console.error(error);
+      get().triggerToast('Failed to revert layout.');
+    }
   },
 }));
