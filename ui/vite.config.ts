@@ -16,7 +16,9 @@ export default defineConfig({
   publicDir: false,
   plugins: [react(), tailwindcss(), viteSingleFile({ removeViteModuleLoader: true }), nonceAndEscapePlugin(page)],
   build: {
-    outDir: fileURLToPath(new URL('./dist', import.meta.url)),
+    // CMake builds into its own folder; a plain `npm run build` into ui/dist.
+    outDir: process.env.QUARNEL_UI_OUT_DIR ?? fileURLToPath(new URL('./dist', import.meta.url)),
+    modulePreload: { polyfill: false },
     emptyOutDir: false,
     assetsInlineLimit: 100_000_000,
     rollupOptions: { input: fileURLToPath(new URL(`./${page}.html`, import.meta.url)) },
