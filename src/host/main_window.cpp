@@ -17,6 +17,19 @@ GObjectPtr<GdkPixbuf> icon_pixbuf(std::span<const std::uint8_t> rgba) {
                                                         kDefaultWindowIconSize * 4, nullptr, nullptr));
 }
 
+// Files dropped on the window go to the application, which does not take
+// them: without this the web view would load a dropped file in place of the page.
+gboolean refuse_dropped_files(GtkWidget*, GdkDragContext* drag, gint, gint, guint time, gpointer) {
+  const GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
+  for (GList* t = gdk_drag_context_list_targets(drag); t; t = t->next) {
+    if (GDK_POINTER_TO_ATOM(t->data) == uri_list) {
+      gtk_drag_finish(drag, FALSE, FALSE, time);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const AppContext& app, const MainWindowConfig& config, LoadedHook on_first_load)
@@ -77,6 +90,7 @@ WebKitWebView* MainWindow::create_web_view(bool controlled_by_automation) {
                                             "is-controlled-by-automation", controlled_by_automation, nullptr));
   g_signal_connect(view, "load-changed", G_CALLBACK(&on_load_changed), this);
   g_signal_connect(view, "close", G_CALLBACK(&on_web_view_close), this);
+  if (config_.drag_drop_enabled) g_signal_connect(view, "drag-drop", G_CALLBACK(&refuse_dropped_files), nullptr);
   const PageServices services{web_context_.get(), content.get(), view, window_, &app_};
   install_page_services(services);
   for (const Module& module : registered_modules()) module.install(services);

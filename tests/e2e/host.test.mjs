@@ -3,6 +3,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import {
   Session, closeWindow, findWindow, programPath, startDisplay, startDriver, waitFor, waitForNoWindow, windowSize,
   windowStates,
@@ -111,6 +114,32 @@ test('the page fetches its own assets; other hosts are refused by connect-src', 
     assert.deepEqual(icon, { status: 200, type: 'image/svg+xml', csp: false, nonce: null, icon: true });
     assert.deepEqual(blocked, ['https://example.invalid/x']);
   } finally {
+    await end(session);
+  }
+});
+
+test('a file dropped on the window leaves the page as it was', async () => {
+  const session = await Session.start(driver);
+  const file = join(display.home, 'dropped.csv');
+  writeFileSync(file, 'Wire ID,From,To\nW1,J1,J2\n');
+  const source = spawn('/usr/bin/python3', [new URL('./drag_source.py', import.meta.url).pathname, pathToFileURL(file).href], {
+    env: display.env,
+    stdio: 'ignore',
+  });
+  try {
+    await session.waitForLoad();
+    const id = await findWindow(display, 'quarnel-e2e-drag-source');
+    await display.x('xdotool', ['windowactivate', '--sync', id]);
+    const geometry = await display.x('xdotool', ['getwindowgeometry', '--shell', id]);
+    const at = (name) => Number(new RegExp(`${name}=(\\d+)`).exec(geometry)[1]);
+    const [x, y] = [at('X') + 100, at('Y') + 100];
+    await display.x('xdotool', ['mousemove', String(x), String(y), 'mousedown', '1', 'sleep', '0.3',
+      'mousemove', String(x + 30), String(y + 30), 'sleep', '0.3', 'mousemove', '900', '500', 'sleep', '0.3',
+      'mousemove', '960', '540', 'sleep', '0.5', 'mouseup', '1', 'sleep', '1']);
+    assert.equal(await session.url(), 'quarnel://localhost/index.html');
+    assert.equal(await session.elementText(await session.findElement('h1')), 'Intelligent Wire Harness Visualizer');
+  } finally {
+    source.kill();
     await end(session);
   }
 });

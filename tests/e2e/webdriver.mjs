@@ -2,6 +2,13 @@
 // real window runs in. Each test file makes its own display (Xvfb + openbox) and
 // its own home folder, so suites can run side by side without sharing windows,
 // clipboard or local storage.
+//
+//   const display = await startDisplay();        // Xvfb + openbox + fresh HOME / XDG folders
+//   const driver = await startDriver(display);   // WebKitWebDriver on a free port
+//   const session = await Session.start(driver); // starts the program, attached to its window
+//   await session.waitForLoad();
+//   ... session.execute('return document.title'), findWindow(display, title), display.x('xdotool', [...])
+//   await session.delete(); await driver.close(); await display.close();
 import { spawn, execFile } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';

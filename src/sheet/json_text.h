@@ -1,0 +1,23 @@
+// JSON text pieces: escaped strings and numbers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quarnel::sheet {
+
+// Appends `text` (valid UTF-8) as a JSON string, quotes included.
+void append_json_string(std::string& out, std::string_view text);
+
+// Length of `text` once written by append_json_string.
+std::size_t json_string_length(std::string_view text);
+
+// Appends a finite number in its shortest round-trip form.
+void append_json_number(std::string& out, double value);
+
+// The shortest decimal text that reads back as `value`, in plain positional
+// notation (no exponent, no fraction for whole values); "NaN", "inf", "-inf"
+// for non-finite values.
+std::string plain_decimal_text(double value);
+
+}  // namespace quarnel::sheet

@@ -1,0 +1,508 @@
+#include "xml_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "utf8.h"
+
+namespace quarnel::sheet {
+
+namespace {
+
+constexpr std::size_t kInitialBuffer = 256 * 1024;
+
+enum : unsigned char { kNameStart = 1, kName = 2, kSpace = 4, kTextSpecial = 8 };
+
+struct CharClasses {
+  unsigned char of[256] = {};
+  constexpr CharClasses() {
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      const bool start = letter || c == '_' || c == ':' || c >= 0x80;
+      const bool name = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+      unsigned char k = 0;
+      if (start) k |= kNameStart;
+      if (name) k |= kName;
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') k |= kSpace;
+      // Bytes that need a closer look in character data: markup, references,
+      // control characters, line ends to normalise and non-ASCII.
+      if (c < 0x20 || c == '&' || c >= 0x80) k |= kTextSpecial;
+      of[c] = k;
+    }
+  }
+};
+constexpr CharClasses kClasses;
+
+inline unsigned char class_of(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+
+bool is_xml_char(std::uint32_t cp) {
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+         (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+std::string_view local_part(std::string_view qualified) {
+  const std::size_t colon = qualified.rfind(':');
+  return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<std::size_t> MemorySource::read(char* buffer, std::size_t size) {
+  const std::size_t n = std::min(size, bytes_.size());
+  std::memcpy(buffer, bytes_.data(), n);
+  bytes_.remove_prefix(n);
+  return n;
+}
+
+XmlReader::XmlReader(ByteSource& source, std::string part_name)
+    : source_(source), part_name_(std::move(part_name)) {}
+
+XmlReader::Event XmlReader::fail(std::string_view detail) {
+  failed_ = true;
+  error_ = "Xml error: " + std::string(detail) + " (" + part_name_ + ", byte " +
+           std::to_string(offset_of(position_)) + ")";
+  return Event::Failed;
+}
+
+XmlReader::Event XmlReader::fail_source(Error error) {
+  failed_ = true;
+  error_ = std::move(error.text);
+  return Event::Failed;
+}
+
+bool XmlReader::more() {
+  if (input_ended_ || failed_) return false;
+  // Keep the unfinished token, drop what came before it.
+  if (position_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + position_, length_ - position_);
+    consumed_ += position_;
+    length_ -= position_;
+    position_ = 0;
+  }
+  if (capacity_ == 0 || length_ > capacity_ / 2) {
+    const std::size_t grown = capacity_ == 0 ? kInitialBuffer : capacity_ * 2;
+    auto bigger = std::make_unique<char[]>(grown);
+    if (length_ != 0) std::memcpy(bigger.get(), buffer_.get(), length_);
+    buffer_ = std::move(bigger);
+    capacity_ = grown;
+  }
+  const std::size_t before = length_;
+  while (length_ < capacity_) {
+    auto n = source_.read(buffer_.get() + length_, capacity_ - length_);
+    if (!n) {
+      fail_source(n.take_error());
+      return false;
+    }
+    if (*n == 0) {
+      input_ended_ = true;
+      break;
+    }
+    length_ += *n;
+  }
+  return length_ > before;
+}
+
+XmlReader::Event XmlReader::next() {
+  if (failed_) return Event::Failed;
+  if (pending_end_) {
+    pending_end_ = false;
+    closing_name_.assign(names_, open_.back(), std::string::npos);
+    names_.resize(open_.back());
+    open_.pop_back();
+    local_name_ = local_part(closing_name_);
+    if (open_.empty()) root_closed_ = true;
+    return Event::EndElement;
+  }
+  if (!started_) {
+    started_ = true;
+    if (!more() && failed_) return Event::Failed;
+    if (length_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0) position_ = document_start_ = 3;
+  }
+  for (;;) {
+    if (position_ == length_ && !more()) {
+      if (failed_) return Event::Failed;
+      if (!open_.empty()) {
+        failed_ = true;
+        error_ = "Unexpected end of xml, expecting '</" + names_.substr(open_.back()) + ">'";
+        return Event::Failed;
+      }
+      if (!root_seen_) return fail("no element found");
+      return Event::End;
+    }
+    if (buffer_[position_] == '<') {
+      const Event event = read_tag();
+      if (event == Event::Text && text_.empty()) continue;  // comments, instructions
+      return event;
+    }
+    const Event event = read_text();
+    if (event == Event::Text && open_.empty()) {
+      // Outside the root element only white space may stand.
+      for (const char c : text_)
+        if (!(class_of(c) & kSpace)) return fail(root_closed_ ? "junk after document element" : "text before the root element");
+      continue;
+    }
+    return event;
+  }
+}
+
+XmlReader::Event XmlReader::read_tag() {
+  for (;;) {
+    if (length_ - position_ < 2) {
+      if (!more()) return failed_ ? Event::Failed : fail("unclosed token");
+      continue;
+    }
+    const char second = buffer_[position_ + 1];
+    if (second == '/') return read_end_tag();
+    if (second == '?' || second == '!') return read_special();
+    return read_start_tag();
+  }
+}
+
+XmlReader::Event XmlReader::read_start_tag() {
+  for (;;) {
+    const char* const base = buffer_.get();
+    std::size_t i = position_ + 1;
+    const std::size_t end = length_;
+    attributes_.clear();
+    bool incomplete = false;
+    bool self_closing = false;
+    std::size_t name_end = 0;
+    // Name.
+    if (i >= end) {
+      incomplete = true;
+    } else if (!(class_of(base[i]) & kNameStart)) {
+      return fail("not well-formed (invalid token)");
+    } else {
+      while (i < end && (class_of(base[i]) & kName)) ++i;
+      name_end = i;
+    }
+    // Attributes up to ">" or "/>".
+    while (!incomplete) {
+      const std::size_t space_start = i;
+      while (i < end && (class_of(base[i]) & kSpace)) ++i;
+      if (i >= end) { incomplete = true; break; }
+      if (base[i] == '>') { ++i; break; }
+      if (base[i] == '/') {
+        if (i + 1 >= end) { incomplete = true; break; }
+        if (base[i + 1] != '>') return fail("not well-formed (invalid token)");
+        self_closing = true;
+        i += 2;
+        break;
+      }
+      if (i == space_start || !(class_of(base[i]) & kNameStart)) return fail("not well-formed (invalid token)");
+      const std::size_t attribute_start = i;
+      while (i < end && (class_of(base[i]) & kName)) ++i;
+      const std::size_t attribute_end = i;
+      while (i < end && (class_of(base[i]) & kSpace)) ++i;
+      if (i >= end) { incomplete = true; break; }
+      if (base[i] != '=') return fail("not well-formed (invalid token)");
+      ++i;
+      while (i < end && (class_of(base[i]) & kSpace)) ++i;
+      if (i >= end) { incomplete = true; break; }
+      const char quote = base[i];
+      if (quote != '"' && quote != '\'') return fail("not well-formed (invalid token)");
+      const void* close = std::memchr(base + i + 1, quote, end - i - 1);
+      if (close == nullptr) { incomplete = true; break; }
+      const std::size_t value_end = static_cast<const char*>(close) - base;
+      const std::string_view raw(base + i + 1, value_end - i - 1);
+      bool needs_decoding = false;
+      if (!check_chars(raw, true, needs_decoding)) return Event::Failed;
+      const std::string_view qualified(base + attribute_start, attribute_end - attribute_start);
+      attributes_.push_back({qualified, local_part(qualified), raw, needs_decoding});
+      i = value_end + 1;
+    }
+    if (incomplete) {
+      if (!more()) return failed_ ? Event::Failed : fail("unclosed token");
+      continue;
+    }
+    const std::string_view qualified(base + position_ + 1, name_end - position_ - 1);
+    if (!is_valid_utf8(qualified)) return fail("not well-formed (invalid token)");
+    if (attributes_.size() > 1) {
+      for (std::size_t a = 0; a < attributes_.size(); ++a)
+        for (std::size_t b = a + 1; b < attributes_.size(); ++b)
+          if (attributes_[a].qualified == attributes_[b].qualified) return fail("duplicate attribute");
+    }
+    for (const auto& attribute : attributes_)
+      if (!is_valid_utf8(attribute.qualified)) return fail("not well-formed (invalid token)");
+    // Values with references are decoded now, so that a bad one fails the tag.
+    decoded_.clear();
+    std::size_t to_decode = 0;
+    for (const auto& attribute : attributes_) to_decode += attribute.needs_decoding;
+    if (to_decode != 0) {
+      decoded_.resize(to_decode);
+      std::size_t d = 0;
+      for (auto& attribute : attributes_) {
+        if (!attribute.needs_decoding) continue;
+        if (!decode(attribute.raw, true, decoded_[d])) return Event::Failed;
+        attribute.raw = decoded_[d++];
+      }
+    }
+    if (root_closed_) return fail("junk after document element");
+    if (open_.size() >= kMaxXmlDepth)
+      return fail("elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels");
+    open_.push_back(names_.size());
+    names_.append(qualified);
+    local_name_ = local_part(std::string_view(names_).substr(open_.back()));
+    root_seen_ = true;
+    pending_end_ = self_closing;
+    position_ = i;
+    return Event::StartElement;
+  }
+}
+
+XmlReader::Event XmlReader::read_end_tag() {
+  for (;;) {
+    const char* const base = buffer_.get();
+    const void* close = std::memchr(base + position_, '>', length_ - position_);
+    if (close == nullptr) {
+      if (!more()) return failed_ ? Event::Failed : fail("unclosed token");
+      continue;
+    }
+    const std::size_t end = static_cast<const char*>(close) - base;
+    std::size_t name_end = position_ + 2;
+    while (name_end < end && (class_of(base[name_end]) & kName)) ++name_end;
+    for (std::size_t k = name_end; k < end; ++k)
+      if (!(class_of(base[k]) & kSpace)) return fail("not well-formed (invalid token)");
+    const std::string_view qualified(base + position_ + 2, name_end - position_ - 2);
+    if (open_.empty() || std::string_view(names_).substr(open_.back()) != qualified)
+      return fail("mismatched tag");
+    closing_name_.assign(qualified);
+    names_.resize(open_.back());
+    open_.pop_back();
+    local_name_ = local_part(closing_name_);
+    if (open_.empty()) root_closed_ = true;
+    position_ = end + 1;
+    return Event::EndElement;
+  }
+}
+
+// Comments, processing instructions, CDATA sections and the refused document
+// type declaration. Gives an empty Text for what carries no data.
+XmlReader::Event XmlReader::read_special() {
+  for (;;) {
+    const char* const base = buffer_.get();
+    const std::string_view rest(base + position_, length_ - position_);
+    std::string_view opener, closer;
+    if (rest[1] == '?') {
+      opener = "<?", closer = "?>";
+    } else {
+      // Up to nine bytes tell the kinds of "<!" apart.
+      if (rest.size() < 9 && !input_ended_) {
+        if (!more()) return failed_ ? Event::Failed : fail("unclosed token");
+        continue;
+      }
+      if (rest.substr(0, 4) == "<!--") {
+        opener = "<!--", closer = "-->";
+      } else if (rest.substr(0, 9) == "<![CDATA[") {
+        opener = "<![CDATA[", closer = "]]>";
+      } else if (rest.substr(0, 9) == "<!DOCTYPE") {
+        return fail("document type declarations are not allowed");
+      } else {
+        return fail("not well-formed (invalid token)");
+      }
+    }
+    const std::size_t close = rest.find(closer, opener.size());
+    if (close == std::string_view::npos) {
+      if (!more()) return failed_ ? Event::Failed : fail("unclosed token");
+      continue;
+    }
+    const std::string_view body = rest.substr(opener.size(), close - opener.size());
+    const std::uint64_t at = offset_of(position_);
+    const std::size_t after = position_ + close + closer.size();
+    if (opener == "<?") {
+      std::size_t target_end = 0;
+      while (target_end < body.size() && (class_of(body[target_end]) & kName)) ++target_end;
+      const std::string_view target = body.substr(0, target_end);
+      if (target.empty()) return fail("not well-formed (invalid token)");
+      if (equals_ignoring_case(target, "xml")) {
+        if (at != document_start_) return fail("XML or text declaration not at start of entity");
+        const std::size_t key = body.find("encoding");
+        if (key != std::string_view::npos) {
+          const std::size_t quote = body.find_first_of("\"'", key);
+          if (quote != std::string_view::npos) {
+            const std::size_t quote_end = body.find(body[quote], quote + 1);
+            const std::string_view encoding = body.substr(quote + 1, quote_end == std::string_view::npos
+                                                                          ? std::string_view::npos
+                                                                          : quote_end - quote - 1);
+            if (!equals_ignoring_case(encoding, "utf-8") && !equals_ignoring_case(encoding, "utf8") &&
+                !equals_ignoring_case(encoding, "us-ascii"))
+              return fail("unsupported encoding " + std::string(encoding));
+          }
+        }
+      }
+      if (!is_valid_utf8(body)) return fail("not well-formed (invalid token)");
+      text_ = {};
+      position_ = after;
+      return Event::Text;
+    }
+    if (opener == "<!--") {
+      if (!is_valid_utf8(body)) return fail("not well-formed (invalid token)");
+      text_ = {};
+      position_ = after;
+      return Event::Text;
+    }
+    if (open_.empty()) return fail("not well-formed (invalid token)");
+    bool needs_decoding = false;
+    if (!check_chars(body, false, needs_decoding)) return Event::Failed;
+    if (needs_decoding) {
+      // Only line ends to normalise: CDATA has no references.
+      scratch_.clear();
+      for (std::size_t k = 0; k < body.size(); ++k) {
+        if (body[k] == '\r') {
+          scratch_.push_back('\n');
+          if (k + 1 < body.size() && body[k + 1] == '\n') ++k;
+        } else {
+          scratch_.push_back(body[k]);
+        }
+      }
+      text_ = scratch_;
+    } else {
+      text_ = body;
+    }
+    position_ = after;
+    return Event::Text;
+  }
+}
+
+XmlReader::Event XmlReader::read_text() {
+  for (;;) {
+    const char* const base = buffer_.get();
+    const void* close = std::memchr(base + position_, '<', length_ - position_);
+    if (close == nullptr && !input_ended_) {
+      if (!more()) {
+        if (failed_) return Event::Failed;
+      }
+      continue;
+    }
+    const std::size_t end = close == nullptr ? length_ : static_cast<const char*>(close) - base;
+    const std::string_view raw(base + position_, end - position_);
+    bool needs_decoding = false;
+    if (!check_chars(raw, false, needs_decoding)) return Event::Failed;
+    if (needs_decoding) {
+      if (!decode(raw, false, scratch_)) return Event::Failed;
+      text_ = scratch_;
+    } else {
+      text_ = raw;
+    }
+    position_ = end;
+    return Event::Text;
+  }
+}
+
+// Checks character data or an attribute value: valid UTF-8, no control
+// characters XML forbids, no "<" in attributes. Tells whether references or
+// line ends need decoding.
+bool XmlReader::check_chars(std::string_view raw, bool attribute, bool& needs_decoding) {
+  std::size_t k = 0;
+  while (k < raw.size()) {
+    const char c = raw[k];
+    if (!(class_of(c) & kTextSpecial) && !(attribute && c == '<')) {
+      ++k;
+      continue;
+    }
+    if (c == '<') {
+      fail("not well-formed (invalid token)");
+      return false;
+    }
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      const std::size_t valid = valid_utf8_prefix(raw.substr(k));
+      if (valid == 0) {
+        fail("not well-formed (invalid UTF-8)");
+        return false;
+      }
+      k += valid;
+      continue;
+    }
+    if (c == '&' || c == '\r' || (attribute && (c == '\n' || c == '\t'))) {
+      needs_decoding = true;
+    } else if (c != '\n' && c != '\t') {
+      fail("not well-formed (invalid character)");
+      return false;
+    }
+    ++k;
+  }
+  return true;
+}
+
+// Expands references and normalises line ends (and, in attributes, white
+// space characters to spaces).
+bool XmlReader::decode(std::string_view raw, bool attribute, std::string& out) {
+  out.clear();
+  out.reserve(raw.size());
+  for (std::size_t k = 0; k < raw.size(); ++k) {
+    const char c = raw[k];
+    if (c == '\r') {
+      out.push_back(attribute ? ' ' : '\n');
+      if (k + 1 < raw.size() && raw[k + 1] == '\n') ++k;
+      continue;
+    }
+    if (attribute && (c == '\n' || c == '\t')) {
+      out.push_back(' ');
+      continue;
+    }
+    if (c != '&') {
+      out.push_back(c);
+      continue;
+    }
+    const std::size_t semicolon = raw.find(';', k + 1);
+    if (semicolon == std::string_view::npos || semicolon - k > 12) {
+      fail("not well-formed (malformed reference)");
+      return false;
+    }
+    const std::string_view reference = raw.substr(k + 1, semicolon - k - 1);
+    k = semicolon;
+    if (reference == "lt") { out.push_back('<'); continue; }
+    if (reference == "gt") { out.push_back('>'); continue; }
+    if (reference == "amp") { out.push_back('&'); continue; }
+    if (reference == "quot") { out.push_back('"'); continue; }
+    if (reference == "apos") { out.push_back('\''); continue; }
+    if (reference.size() >= 2 && reference[0] == '#') {
+      const bool hex = reference[1] == 'x';
+      const std::string_view digits = reference.substr(hex ? 2 : 1);
+      std::uint32_t cp = 0;
+      bool good = !digits.empty();
+      for (const char d : digits) {
+        std::uint32_t v;
+        if (d >= '0' && d <= '9') v = static_cast<std::uint32_t>(d - '0');
+        else if (hex && d >= 'a' && d <= 'f') v = static_cast<std::uint32_t>(d - 'a' + 10);
+        else if (hex && d >= 'A' && d <= 'F') v = static_cast<std::uint32_t>(d - 'A' + 10);
+        else { good = false; break; }
+        cp = cp * (hex ? 16 : 10) + v;
+        if (cp > 0x10FFFF) { good = false; break; }
+      }
+      if (!good || !is_xml_char(cp)) {
+        fail("reference to invalid character number");
+        return false;
+      }
+      append_utf8(out, cp);
+      continue;
+    }
+    fail("undefined entity &" + std::string(reference) + ";");
+    return false;
+  }
+  return true;
+}
+
+std::string_view XmlReader::attribute(std::string_view local_name, bool* found) {
+  for (const Attribute& attribute : attributes_) {
+    if (attribute.local != local_name) continue;
+    if (found) *found = true;
+    return attribute.raw;
+  }
+  if (found) *found = false;
+  return {};
+}
+
+}  // namespace quarnel::sheet

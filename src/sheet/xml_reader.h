@@ -1,0 +1,110 @@
+// A streaming, non-validating XML pull reader for the parts of a workbook.
+// It checks well-formedness (matched tags, attribute syntax, entity and
+// character references, UTF-8), refuses document type declarations (a
+// workbook part never has one; refusing them rules out entity expansion),
+// bounds element nesting, and reports element and attribute names by their
+// local part (the text after a namespace prefix).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "result.h"
+
+namespace quarnel::sheet {
+
+// Real workbook parts nest a handful of levels deep.
+inline constexpr std::size_t kMaxXmlDepth = 256;
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `size` bytes into `buffer`; 0 at the end; or the source's error text.
+  virtual Result<std::size_t> read(char* buffer, std::size_t size) = 0;
+};
+
+// Reads a byte string held in memory (tests, fuzzing).
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  Result<std::size_t> read(char* buffer, std::size_t size) override;
+
+ private:
+  std::string_view bytes_;
+};
+
+class XmlReader {
+ public:
+  enum class Event { StartElement, EndElement, Text, End, Failed };
+
+  XmlReader(ByteSource& source, std::string part_name);
+
+  // A self-closing element gives StartElement and then EndElement.
+  Event next();
+
+  // Current element's local name (StartElement, EndElement).
+  std::string_view name() const { return local_name_; }
+  // Decoded value of the current start tag's attribute with this local name;
+  // `found` tells an absent attribute from an empty one. Valid until next().
+  std::string_view attribute(std::string_view local_name, bool* found = nullptr);
+  // Decoded character data (Text). Valid until next().
+  std::string_view text() const { return text_; }
+  // Depth of the current element (1 for the root) after a StartElement; the
+  // depth of the enclosing element after an EndElement.
+  std::size_t depth() const { return open_.size(); }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Attribute {
+    std::string_view qualified;
+    std::string_view local;
+    std::string_view raw;  // decoded once the tag is read
+    bool needs_decoding;
+  };
+
+  Event fail(std::string_view detail);
+  Event fail_source(Error error);
+  // Makes at least one more byte available after the current token start,
+  // keeping the token's bytes. False at the end of the input (or on failure).
+  bool more();
+  Event read_tag();
+  Event read_start_tag();
+  Event read_end_tag();
+  Event read_text();
+  Event read_special();
+  bool decode(std::string_view raw, bool attribute, std::string& out);
+  bool check_chars(std::string_view raw, bool attribute, bool& needs_decoding);
+  std::uint64_t offset_of(std::size_t index) const { return consumed_ + index; }
+
+  ByteSource& source_;
+  std::string part_name_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t position_ = 0;  // start of the next token
+  std::size_t length_ = 0;
+  std::uint64_t consumed_ = 0;  // input bytes dropped before buffer_[0]
+  std::uint64_t document_start_ = 0;  // after a byte-order mark
+  bool input_ended_ = false;
+  bool failed_ = false;
+  bool started_ = false;
+  bool pending_end_ = false;  // a self-closing element still owes its EndElement
+  bool root_seen_ = false;
+  bool root_closed_ = false;
+
+  std::string names_;  // qualified names of the open elements, back to back
+  std::vector<std::size_t> open_;  // start of each open element's name in names_
+  std::string_view local_name_;
+  std::string closing_name_;  // the name an EndElement reports
+  std::vector<Attribute> attributes_;
+  std::vector<std::string> decoded_;
+  std::string_view text_;
+  std::string scratch_;
+  std::string error_;
+};
+
+}  // namespace quarnel::sheet
