@@ -33,3 +33,18 @@ describe('product marks', () => {
     expect(shapes.filter((r) => r.hasAttribute('transform'))).toHaveLength(2);
   });
 });
+
+describe('page icon', () => {
+  it('is the icon drawing with white squares', async () => {
+    const { readFileSync } = await import('node:fs');
+    const favicon = parse(readFileSync('ui/assets/favicon.svg', 'utf8'));
+    const icon = parse(renderToStaticMarkup(<AppIcon />));
+    const shapes = (svg: Element) =>
+      [...svg.querySelectorAll('g rect')]
+        .map((r) => ['x', 'y', 'width', 'height', 'rx', 'transform'].map((a) => r.getAttribute(a) ?? '').join(' '))
+        .sort();
+    expect(shapes(favicon)).toEqual(shapes(icon));
+    expect(favicon.querySelector('g')?.getAttribute('fill')).toBe('#ffffff');
+    expect(favicon.getAttribute('viewBox')).toBe('0 0 500 500');
+  });
+});
