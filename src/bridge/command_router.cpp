@@ -23,10 +23,10 @@ CommandRouter::CommandRouter(PermissionGrants grants, ScopeFolders folders, AppI
       context_{scope_, folders_, app_, desktop},
       invoke_key_(std::move(invoke_key)) {}
 
-void CommandRouter::route(CommandCall call, const CallSource& source, Reply::Sink sink) {
+bool CommandRouter::route(CommandCall call, const CallSource& source, Reply::Sink sink) {
   if (!invoke_key_matches(invoke_key_, call.invoke_key)) {
     std::cerr << "quarnel: ignored a call of " << call.name << " that carried a wrong invoke key\n";
-    return;
+    return false;
   }
   Reply reply(std::move(sink));
   try {
@@ -38,6 +38,7 @@ void CommandRouter::route(CommandCall call, const CallSource& source, Reply::Sin
   } catch (const std::exception& error) {
     reply.fail(std::string("internal error in ") + call.name + ": " + error.what());
   }
+  return true;
 }
 
 void CommandRouter::route_module_call(const CommandCall& call, const CallSource& source, const Reply& reply) {

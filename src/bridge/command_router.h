@@ -18,9 +18,9 @@ class CommandRouter {
   CommandRouter(const CommandRouter&) = delete;
   CommandRouter& operator=(const CommandRouter&) = delete;
 
-  // Answers through `sink` exactly once; a call with a wrong invoke key gets
-  // one line on standard error and no answer at all.
-  void route(CommandCall call, const CallSource& source, Reply::Sink sink);
+  // Answers through `sink` exactly once (now or later). A call with a wrong
+  // invoke key gets one line on standard error, no answer at all, and false.
+  bool route(CommandCall call, const CallSource& source, Reply::Sink sink);
 
   const std::string& invoke_key() const { return invoke_key_; }
   FsScope& scope() { return scope_; }

@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "bridge/call_args.h"
 #include "modules/atomic_write.h"
+#include "platform/glib_ptr.h"
 #include "platform/os_error.h"
 #include "platform/unique_fd.h"
 
@@ -64,8 +64,7 @@ void reply_written(const Status& written, const Reply& reply) {
 std::string decode_text(std::string_view bytes) {
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
-  std::unique_ptr<gchar, decltype(&g_free)> valid(
-      g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size())), g_free);
+  GCharPtr valid(g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size())));
   return std::string(valid.get());
 }
 

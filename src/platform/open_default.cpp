@@ -4,24 +4,15 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <memory>
 #include <string>
 
+#include "host/gobject_ptr.h"
+#include "platform/glib_ptr.h"
 #include "platform/os_error.h"
 
 namespace quarnel {
 
 namespace {
-
-struct GErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-struct GFree {
-  void operator()(gchar* text) const { g_free(text); }
-};
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
 
 // The system error number behind a GIO error, where there is one.
 int error_number(const GError* error) {
@@ -38,7 +29,7 @@ int error_number(const GError* error) {
 Status launch(const char* uri) {
   GError* raw_error = nullptr;
   if (g_app_info_launch_default_for_uri(uri, nullptr, &raw_error)) return success();
-  std::unique_ptr<GError, GErrorFree> error(raw_error);
+  GErrorPtr error(raw_error);
   std::string message = error ? error->message : "the file could not be opened";
   while (!message.empty() && (message.back() == ' ' || message.back() == '\n')) message.pop_back();
   int code = error ? error_number(error.get()) : EIO;
@@ -52,8 +43,8 @@ Status open_with_default_program(std::string_view path) {
   // A missing file is the system's own error, said plainly.
   struct stat info;
   if (text.empty() || ::stat(text.c_str(), &info) != 0) return failure(os_error_text(text.empty() ? ENOENT : errno));
-  std::unique_ptr<GFile, GObjectUnref> file(g_file_new_for_path(text.c_str()));
-  std::unique_ptr<gchar, GFree> uri(g_file_get_uri(file.get()));
+  GObjectPtr<GFile> file(g_file_new_for_path(text.c_str()));
+  GCharPtr uri(g_file_get_uri(file.get()));
   return launch(uri.get());
 }
 

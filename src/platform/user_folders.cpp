@@ -15,10 +15,4 @@ std::string documents_folder() {
   return documents_folder_from(g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS), g_get_home_dir());
 }
 
-std::string app_local_data_folder(std::string_view identifier) {
-  std::string folder = g_get_user_data_dir();
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder.append(identifier);
-}
-
 }  // namespace quarnel
