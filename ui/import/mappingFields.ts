@@ -1,5 +1,8 @@
 // The targets of the column mapping: the canonical fields with their card
 // labels, the words header matching compares with, and their help texts.
+import type { ColumnMapping } from '../stores/records';
+
+export type { ColumnMapping };
 
 /** One mapping target. `column` is set only for the required fields. */
 export interface MappingField {
@@ -10,8 +13,6 @@ export interface MappingField {
   description?: string;
 }
 
-/** Canonical key to header text; "" or an absent key means unmapped. */
-export type ColumnMapping = Record<string, string>;
 
 export const STRICTLY_REQUIRED_KEYS: readonly MappingField[] = [
   {

@@ -139,7 +139,7 @@ function checkGraph(rows: readonly MappedRow[]): ValidationResult | null {
       ? row
       : { ...row, From_ID: isSetValue(row.From_ID) ? row.From_ID : null, To_ID: isSetValue(row.To_ID) ? row.To_ID : null },
   );
-  const nodes = buildConnectorNodes(nodeRows).map((node) => ({ ...node, data: { ...node.data, pins: [] } }));
+  const nodes = buildConnectorNodes(nodeRows, { withPins: false });
 
   const edges = [];
   for (const row of rows) {

@@ -14,16 +14,6 @@ export function AppIcon({ className = '' }: { className?: string }) {
     <svg viewBox={`0 0 ${ICON_SIZE} ${ICON_SIZE}`} fill="none" xmlns="http://www.w3.org/2000/svg" className={className} role="img" aria-label="Quarnel">
       <rect width={ICON_SIZE} height={ICON_SIZE} rx={ICON_TILE_RADIUS} fill="black" />
       <g clipPath="url(#clip_quarnel_icon)" fill="currentColor">
-        {MARK_BARS.map((bar) => (
-          <rect
-            key={bar.angle}
-            x={bar.x}
-            y={bar.y}
-            width={bar.width}
-            height={bar.height}
-            transform={`rotate(${bar.angle} ${centre} ${centre})`}
-          />
-        ))}
         {MARK_SQUARES.map((square) => (
           <rect
             key={`${square.x},${square.y}`}
@@ -32,6 +22,17 @@ export function AppIcon({ className = '' }: { className?: string }) {
             width={MARK_SQUARE_SIZE}
             height={MARK_SQUARE_SIZE}
             rx={MARK_SQUARE_RADIUS}
+          />
+        ))}
+        {MARK_BARS.map((bar) => (
+          <rect
+            key={bar.angle}
+            x={bar.x}
+            y={bar.y}
+            width={bar.width}
+            height={bar.height}
+            rx={bar.radius}
+            transform={`rotate(${bar.angle} ${centre} ${centre})`}
           />
         ))}
       </g>

@@ -11,7 +11,7 @@ export function Visualizer() {
   const isDataPanelOpen = useAppStore((s) => s.isDataPanelOpen);
   return (
     <ReactFlowProvider>
-      <div className="relative flex-1 overflow-hidden">
+      <div data-testid="visualizer" className="relative flex-1 overflow-hidden">
         {isSidebarOpen && <QuickAccessPanel />}
         <HarnessCanvas />
       </div>
