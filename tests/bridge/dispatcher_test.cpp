@@ -70,6 +70,18 @@ TEST(Dispatcher, PathOfAnyTextIsDecodedAndOtherKeysAreIgnored) {
   EXPECT_EQ(alone, err("No such file or directory (os error 2)"));
 }
 
+TEST(Dispatcher, ParseSpreadsheetAnswersTheReadersRowsOrText) {
+  TempDir temp;
+  Harness harness(temp.path());
+  const std::string csv = temp / "netlist.csv";
+  write_text(csv, "ID,From\n1,J1\n");
+  EXPECT_EQ(harness.answer("parse_spreadsheet", json{{"path", csv}}), ok(R"([{"From":"J1","ID":"1"}])"));
+  EXPECT_EQ(harness.answer("parse_spreadsheet", json{{"path", temp / "netlist.xls"}}),
+            err("Unsupported file extension: xls"));
+  EXPECT_EQ(harness.answer("parse_spreadsheet", json{{"path", temp / "missing.csv"}}),
+            err("No such file or directory (os error 2)"));
+}
+
 TEST(Dispatcher, FingerprintAnswersAStringWhateverItIsGiven) {
   TempDir temp;
   Harness harness(temp.path());
