@@ -113,6 +113,20 @@ TEST(Dispatcher, OwnCommandsNeedNoGrant) {
             err("Command plugin:fs|exists not allowed by ACL"));
 }
 
+TEST(Reply, IsSentExactlyOnceEvenWhenAHandlerForgetsIt) {
+  std::vector<CommandReply> sent;
+  {
+    Reply reply([&](CommandReply answer) { sent.push_back(std::move(answer)); });
+    Reply copy = reply;  // kept by an asynchronous module
+    copy.succeed("1");
+    reply.fail("late");
+  }
+  EXPECT_EQ(sent, (std::vector<CommandReply>{ok("1")}));
+  sent.clear();
+  { Reply forgotten([&](CommandReply answer) { sent.push_back(std::move(answer)); }); }
+  EXPECT_EQ(sent, (std::vector<CommandReply>{err("the command ended without an answer")}));
+}
+
 TEST(Dispatcher, WrongInvokeKeyIsNeverAnswered) {
   TempDir temp;
   Harness harness(temp.path());
