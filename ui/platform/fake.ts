@@ -189,7 +189,9 @@ export class FakePlatform implements Platform {
         this.write(fsPath('write_text_file', args, 'readWrite'), encoder.encode(contents));
       },
       'plugin:fs|write_file': (args, options) => {
-        if (!(args instanceof Uint8Array)) throw new ArgReader('write_file', args).reject('contents', 'expected a bytes payload');
+        if (!(args instanceof Uint8Array)) {
+          throw new ArgReader('write_file', args).reject('contents', 'expected a bytes payload');
+        }
         this.write(fsPath('write_file', options, 'readWrite'), args.slice());
       },
       'plugin:dialog|open': (args) => {
