@@ -2,9 +2,13 @@
 
 #include <zip.h>
 
+#include "prefetching_source.h"
+
 namespace quarnel::sheet {
 
 namespace {
+
+constexpr std::uint64_t kPrefetchFromBytes = 1 << 20;
 
 std::string zip_error_text(int code) {
   zip_error_t error;
@@ -25,10 +29,13 @@ std::string too_large_text(const std::string& name) {
 
 class PartSource final : public ByteSource {
  public:
-  PartSource(zip_file_t* file, std::string name) : file_(file), name_(std::move(name)) {}
+  PartSource(zip_file_t* file, std::string name, std::uint64_t size)
+      : file_(file), name_(std::move(name)), size_(size) {}
   ~PartSource() override { zip_fclose(file_); }
   PartSource(const PartSource&) = delete;
   PartSource& operator=(const PartSource&) = delete;
+
+  std::uint64_t size_hint() const override { return size_; }
 
   Result<std::size_t> read(char* buffer, std::size_t size) override {
     // Ask for one byte past the limit so that reaching it is seen.
@@ -44,6 +51,7 @@ class PartSource final : public ByteSource {
  private:
   zip_file_t* file_;
   std::string name_;
+  std::uint64_t size_;
   std::uint64_t total_ = 0;
 };
 
@@ -75,7 +83,11 @@ Result<std::unique_ptr<ByteSource>> ZipArchive::open_part(const std::string& nam
   if ((stat.valid & ZIP_STAT_SIZE) && stat.size > kMaxInflatedPartBytes) return Error{too_large_text(name)};
   zip_file_t* file = zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) return Error{zip_error_text(zip_get_error(archive_.get()))};
-  return std::unique_ptr<ByteSource>(std::make_unique<PartSource>(file, name));
+  const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+  auto part = std::make_unique<PartSource>(file, name, size);
+  // Large parts (the sheet) inflate on a thread of their own while they are parsed.
+  if (size >= kPrefetchFromBytes) return std::unique_ptr<ByteSource>(std::make_unique<PrefetchingSource>(std::move(part)));
+  return std::unique_ptr<ByteSource>(std::move(part));
 }
 
 }  // namespace quarnel::sheet
