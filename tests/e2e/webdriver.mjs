@@ -106,7 +106,8 @@ export async function startDisplay({ width = 1920, height = 1080 } = {}) {
       stopChild(openbox);
       stopChild(xvfb);
       await sleep(50);
-      rmSync(root, { recursive: true, force: true });
+      // The program may still be writing its caches: retry what appears meanwhile.
+      rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }
