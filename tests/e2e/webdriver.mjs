@@ -87,6 +87,9 @@ export async function startDisplay({ width = 1920, height = 1080 } = {}) {
     XDG_RUNTIME_DIR: runtime,
     GSETTINGS_BACKEND: 'memory',
     NO_AT_BRIDGE: '1',
+    // Software rendering would fill a shader cache that the web process writes
+    // until it ends, racing the clean-up below.
+    MESA_SHADER_CACHE_DISABLE: 'true',
   };
   delete env.WAYLAND_DISPLAY;
   const openbox = spawn('openbox', ['--sm-disable'], { env, stdio: 'ignore' });
