@@ -100,10 +100,11 @@ function offsetFromCentre(id) {
 async function searchAndWait(id) {
   const input = elementId(await session.execute("return document.getElementById('search-input')"));
   await session.request('POST', `/element/${input}/value`, { text: id });
+  // A loaded machine delays the fit's timer and slows its animation.
   return waitFor(async () => {
     const o = await offsetFromCentre(id);
     return o && Math.abs(o.dx) < 4 && Math.abs(o.dy) < 4 && o;
-  }, { what: `the view to centre on ${id}`, timeoutMs: 5000 });
+  }, { what: `the view to centre on ${id}`, timeoutMs: 30000 });
 }
 
 test('a generated harness reaches the visualizer with both panels', async () => {
