@@ -94,8 +94,11 @@ bool XmlReader::more() {
     position_ = 0;
   }
   if (capacity_ == 0 || length_ > capacity_ / 2) {
-    const std::size_t grown = capacity_ == 0 ? kInitialBuffer : capacity_ * 2;
-    auto bigger = std::make_unique<char[]>(grown);
+    // A small part needs no more than its own size (and one byte to see its end).
+    const std::uint64_t hint = source_.size_hint();
+    const std::size_t first = hint != 0 && hint < kInitialBuffer ? std::max<std::size_t>(hint + 1, 4096) : kInitialBuffer;
+    const std::size_t grown = capacity_ == 0 ? first : capacity_ * 2;
+    auto bigger = std::make_unique_for_overwrite<char[]>(grown);
     if (length_ != 0) std::memcpy(bigger.get(), buffer_.get(), length_);
     buffer_ = std::move(bigger);
     capacity_ = grown;

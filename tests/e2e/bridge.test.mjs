@@ -232,5 +232,16 @@ test('restart starts the program again with the same arguments and ends this one
     await waitFor(() => spawnSync('kill', ['-0', String(first)]).status !== 0, { what: 'the first process to end' });
   } finally {
     if (again) process.kill(again, 'SIGTERM');
+    await session.delete();
   }
+});
+
+test('exit ends the program', async () => {
+  session = await Session.start(driver);
+  await session.waitForLoad();
+  const id = await findWindow(display, TITLE);
+  const pid = Number((await display.x('xdotool', ['getwindowpid', id])).trim());
+  await session.execute("window.__QUARNEL__.invoke('plugin:process|exit', { code: 0 }); return null;");
+  await waitFor(() => spawnSync('kill', ['-0', String(pid)]).status !== 0, { what: 'the process to end' });
+  await waitForNoWindow(display, TITLE);
 });

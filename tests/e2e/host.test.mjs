@@ -90,7 +90,7 @@ test('the page fetches its own assets; other hosts are refused by connect-src', 
         const r = await fetch(path);
         const text = await r.text();
         return { status: r.status, type: r.headers.get('content-type'), csp: r.headers.has('content-security-policy'),
-                 nonce: /<style nonce="(\\d+)"/.exec(text)?.[1] ?? null, icon: text.includes('clip_quarnel_icon') };
+                 nonce: /<style[^>]* nonce="(\\d+)"/.exec(text)?.[1] ?? null, icon: text.includes('clip_quarnel_icon') };
       };
       // connect-src: the configured origins pass, any other host is refused.
       const blocked = [];
