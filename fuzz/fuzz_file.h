@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "sheet/result.h"
+#include "sheet/utf8.h"
+
 class FuzzFile {
  public:
   FuzzFile(const std::uint8_t* data, std::size_t size) : fd_(memfd_create("quarnel-fuzz", MFD_CLOEXEC)) {
@@ -31,3 +34,11 @@ class FuzzFile {
  private:
   int fd_;
 };
+
+// A reply is always one JSON array of valid UTF-8; anything else is a finding.
+inline void check_reply(const quarnel::sheet::Result<std::string>& result) {
+  if (!result.ok()) return;
+  const std::string& json = result.value();
+  if (json.size() < 2 || json.front() != '[' || json.back() != ']' || !quarnel::sheet::is_valid_utf8(json))
+    __builtin_trap();
+}

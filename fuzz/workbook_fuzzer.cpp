@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "fuzz_file.h"
-#include "sheet/utf8.h"
 #include "sheet/workbook_rows.h"
 
 namespace {
@@ -71,8 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FuzzFile file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   if (!file.ok()) return 0;
   const auto result = quarnel::sheet::read_workbook_rows(file.path());
-  if (result.ok() && (result.value().front() != '[' || result.value().back() != ']' ||
-                      !quarnel::sheet::is_valid_utf8(result.value())))
-    __builtin_trap();
+  check_reply(result);
   return 0;
 }

@@ -31,6 +31,10 @@ class CsvRecords {
     return std::string_view(text_).substr(start, field_ends_[i] - start);
   }
 
+  // All fields back to back, and where field i ends in that text.
+  std::string_view text() const { return text_; }
+  std::size_t field_end(std::size_t i) const { return field_ends_[i]; }
+
   // Where the current record starts: line from 1, byte offset from 0 in the file.
   std::uint64_t record_line() const { return record_line_; }
   std::uint64_t record_byte() const { return record_byte_; }

@@ -16,8 +16,20 @@ namespace quarnel::sheet {
 
 namespace {
 
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // The first field of the record that is not valid UTF-8, as the error text.
 std::optional<Error> utf8_error(const CsvRecords& records, std::uint64_t record_number) {
+  // Usually the whole record is valid and no field ends inside a character.
+  const std::string_view text = records.text();
+  if (is_valid_utf8(text)) {
+    bool split = false;
+    for (std::size_t i = 0; i + 1 < records.field_count() && !split; ++i) {
+      const std::size_t end = records.field_end(i);
+      split = end < text.size() && is_continuation_byte(text[end]);
+    }
+    if (!split) return std::nullopt;
+  }
   for (std::size_t i = 0; i < records.field_count(); ++i) {
     const std::string_view field = records.field(i);
     const std::size_t valid = valid_utf8_prefix(field);

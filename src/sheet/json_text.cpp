@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace quarnel::sheet {
 
@@ -32,10 +34,26 @@ constexpr EscapeTable kEscapes;
 
 }  // namespace
 
+// True when one of the eight bytes needs escaping: below 0x20, '"' or '\\'.
+inline bool needs_escape(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const auto has_zero = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const std::uint64_t control = (word - ones * 0x20) & ~word & highs;
+  return (control | has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\'))) != 0;
+}
+
 void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
   std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t i = 0;
+  // Most texts need no escape at all: skip them eight bytes at a time.
+  while (text.size() - i >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (needs_escape(word)) break;
+    i += 8;
+  }
+  for (; i < text.size(); ++i) {
     const char escape = kEscapes.entries[static_cast<unsigned char>(text[i])];
     if (escape == 0) continue;
     out.append(text.data() + run, i - run);

@@ -71,9 +71,9 @@ Result<std::size_t> MemorySource::read(char* buffer, std::size_t size) {
 XmlReader::XmlReader(ByteSource& source, std::string part_name)
     : source_(source), part_name_(std::move(part_name)) {}
 
-XmlReader::Event XmlReader::fail(std::string_view detail) {
+XmlReader::Event XmlReader::fail(std::string_view detail, bool in_attribute) {
   failed_ = true;
-  error_ = "Xml error: " + std::string(detail) + " (" + part_name_ + ", byte " +
+  error_ = (in_attribute ? "Xml attribute error: " : "Xml error: ") + std::string(detail) + " (" + part_name_ + ", byte " +
            std::to_string(offset_of(position_)) + ")";
   return Event::Failed;
 }
@@ -216,7 +216,7 @@ XmlReader::Event XmlReader::read_start_tag() {
         i += 2;
         break;
       }
-      if (i == space_start || !(class_of(c) & kNameStart)) return fail("not well-formed (invalid token)");
+      if (i == space_start || !(class_of(c) & kNameStart)) return fail("not well-formed (invalid token)", true);
       const std::size_t attribute_start = i;
       colon = 0;
       while (i < end && (class_of(base[i]) & kName)) {
@@ -227,12 +227,12 @@ XmlReader::Event XmlReader::read_start_tag() {
       const std::size_t attribute_end = i;
       while (i < end && (class_of(base[i]) & kSpace)) ++i;
       if (i >= end) { incomplete = true; break; }
-      if (base[i] != '=') return fail("not well-formed (invalid token)");
+      if (base[i] != '=') return fail("not well-formed (invalid token)", true);
       ++i;
       while (i < end && (class_of(base[i]) & kSpace)) ++i;
       if (i >= end) { incomplete = true; break; }
       const char quote = base[i];
-      if (quote != '"' && quote != '\'') return fail("not well-formed (invalid token)");
+      if (quote != '"' && quote != '\'') return fail("not well-formed (invalid token)", true);
       std::size_t j = i + 1;
       unsigned char special = 0;
       while (j < end && base[j] != quote) special |= class_of(base[j++]);
@@ -260,14 +260,23 @@ XmlReader::Event XmlReader::finish_start_tag(std::size_t after, std::size_t name
   if (non_ascii) {
     if (!is_valid_utf8(qualified)) return fail("not well-formed (invalid token)");
     for (const auto& attribute : attributes_)
-      if (!is_valid_utf8(attribute.qualified)) return fail("not well-formed (invalid token)");
+      if (!is_valid_utf8(attribute.qualified)) return fail("not well-formed (invalid token)", true);
   }
   const std::size_t count = attributes_.size();
-  for (std::size_t a = 0; a + 1 < count; ++a)
-    for (std::size_t b = a + 1; b < count; ++b)
-      if (attributes_[a].qualified.size() == attributes_[b].qualified.size() &&
-          same_bytes(attributes_[a].qualified.data(), attributes_[b].qualified.data(), attributes_[a].qualified.size()))
-        return fail("duplicate attribute");
+  if (count <= 8) {
+    for (std::size_t a = 0; a + 1 < count; ++a)
+      for (std::size_t b = a + 1; b < count; ++b)
+        if (attributes_[a].qualified.size() == attributes_[b].qualified.size() &&
+            same_bytes(attributes_[a].qualified.data(), attributes_[b].qualified.data(), attributes_[a].qualified.size()))
+          return fail("duplicate attribute", true);
+  } else {
+    // Sorted, so that a tag with a great many attributes stays cheap.
+    std::vector<std::string_view> names;
+    names.reserve(count);
+    for (const auto& attribute : attributes_) names.push_back(attribute.qualified);
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end()) return fail("duplicate attribute", true);
+  }
   // Values with references are decoded now, so that a bad one fails the tag.
   decoded_.clear();
   std::size_t to_decode = 0;
@@ -453,14 +462,14 @@ bool XmlReader::check_chars(std::string_view raw, bool attribute, bool& needs_de
       continue;
     }
     if (c == '<') {
-      fail("not well-formed (invalid token)");
+      fail("not well-formed (invalid token)", attribute);
       return false;
     }
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
       const std::size_t valid = valid_utf8_prefix(raw.substr(k));
       if (valid == 0) {
-        fail("not well-formed (invalid UTF-8)");
+        fail("not well-formed (invalid UTF-8)", attribute);
         return false;
       }
       k += valid;
@@ -469,7 +478,7 @@ bool XmlReader::check_chars(std::string_view raw, bool attribute, bool& needs_de
     if (c == '&' || c == '\r' || (attribute && (c == '\n' || c == '\t'))) {
       needs_decoding = true;
     } else if (c != '\n' && c != '\t') {
-      fail("not well-formed (invalid character)");
+      fail("not well-formed (invalid character)", attribute);
       return false;
     }
     ++k;
@@ -499,7 +508,7 @@ bool XmlReader::decode(std::string_view raw, bool attribute, std::string& out) {
     }
     const std::size_t semicolon = raw.find(';', k + 1);
     if (semicolon == std::string_view::npos || semicolon - k > 12) {
-      fail("not well-formed (malformed reference)");
+      fail("not well-formed (malformed reference)", attribute);
       return false;
     }
     const std::string_view reference = raw.substr(k + 1, semicolon - k - 1);
@@ -524,13 +533,13 @@ bool XmlReader::decode(std::string_view raw, bool attribute, std::string& out) {
         if (cp > 0x10FFFF) { good = false; break; }
       }
       if (!good || !is_xml_char(cp)) {
-        fail("reference to invalid character number");
+        fail("reference to invalid character number", attribute);
         return false;
       }
       append_utf8(out, cp);
       continue;
     }
-    fail("undefined entity &" + std::string(reference) + ";");
+    fail("undefined entity &" + std::string(reference) + ";", attribute);
     return false;
   }
   return true;

@@ -77,7 +77,8 @@ class XmlReader {
     bool needs_decoding;
   };
 
-  Event fail(std::string_view detail);
+  // "Xml error: " or, for a malformed attribute, "Xml attribute error: ".
+  Event fail(std::string_view detail, bool in_attribute = false);
   Event fail_source(Error error);
   // Makes at least one more byte available after the current token start,
   // keeping the token's bytes. False at the end of the input (or on failure).

@@ -69,6 +69,9 @@ TEST(CsvRows, InvalidUtf8FailsWithItsPosition) {
       {"skipped blank records are counted", "A\n \n\"a\nb\"\n\xC3(\n",
        "ERROR CSV parse error: record 3 (line 5, field: 0, byte: 10): invalid utf-8: invalid UTF-8 in field 0 near "
        "byte index 0"},
+      {"a character split by a comma", "A,B\n\xC3,\xA9\n",
+       "ERROR CSV parse error: record 1 (line 2, field: 0, byte: 4): invalid utf-8: invalid UTF-8 in field 0 near "
+       "byte index 0"},
       {"overlong form", "A\n\xC0\xAF\n",
        "ERROR CSV parse error: record 1 (line 2, field: 0, byte: 2): invalid utf-8: invalid UTF-8 in field 0 near "
        "byte index 0"},

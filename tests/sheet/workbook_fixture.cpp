@@ -123,23 +123,23 @@ std::string zip_claiming_size(const Parts& parts, const std::string& name, std::
   entries.push_back({name, deflated, 8, 0, declared_size});
   std::string head, directory;
   for (const Entry& e : entries) {
+    // The local header and the directory entry share these fields, the
+    // directory's two bytes further on.
+    const auto put_fields = [&](std::string& header, std::size_t at) {
+      put16(header, at, 20);
+      put16(header, at + 4, e.method);
+      put32(header, at + 10, e.crc);
+      put32(header, at + 14, static_cast<std::uint32_t>(e.data.size()));
+      put32(header, at + 18, e.size);
+      put16(header, at + 22, static_cast<std::uint16_t>(e.name.size()));
+    };
     std::string local(30, '\0');
     put32(local, 0, 0x04034b50);
-    put16(local, 4, 20);
-    put16(local, 8, e.method);
-    put32(local, 14, e.crc);
-    put32(local, 18, static_cast<std::uint32_t>(e.data.size()));
-    put32(local, 22, e.size);
-    put16(local, 26, static_cast<std::uint16_t>(e.name.size()));
+    put_fields(local, 4);
     std::string central(46, '\0');
     put32(central, 0, 0x02014b50);
     put16(central, 4, 20);
-    put16(central, 6, 20);
-    put16(central, 10, e.method);
-    put32(central, 16, e.crc);
-    put32(central, 20, static_cast<std::uint32_t>(e.data.size()));
-    put32(central, 24, e.size);
-    put16(central, 28, static_cast<std::uint16_t>(e.name.size()));
+    put_fields(central, 6);
     put32(central, 42, static_cast<std::uint32_t>(head.size()));
     head += local + e.name + e.data;
     directory += central + e.name;

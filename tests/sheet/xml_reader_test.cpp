@@ -61,9 +61,9 @@ TEST(XmlReader, RefusesMalformedDocuments) {
       {"", "Xml error: no element found (part.xml, byte 0)"},
       {"<r><c></r>", "Xml error: mismatched tag (part.xml, byte 6)"},
       {"<r><c>", "Unexpected end of xml, expecting '</c>'"},
-      {"<r a=\"1\" a=\"2\"/>", "Xml error: duplicate attribute (part.xml, byte 0)"},
-      {"<r a=1/>", "Xml error: not well-formed (invalid token) (part.xml, byte 0)"},
-      {"<r a=\"<\"/>", "Xml error: not well-formed (invalid token) (part.xml, byte 0)"},
+      {"<r a=\"1\" a=\"2\"/>", "Xml attribute error: duplicate attribute (part.xml, byte 0)"},
+      {"<r a=1/>", "Xml attribute error: not well-formed (invalid token) (part.xml, byte 0)"},
+      {"<r a=\"<\"/>", "Xml attribute error: not well-formed (invalid token) (part.xml, byte 0)"},
       {"<r>&bogus;</r>", "Xml error: undefined entity &bogus; (part.xml, byte 3)"},
       {"<r>&#0;</r>", "Xml error: reference to invalid character number (part.xml, byte 3)"},
       {"<r>a & b</r>", "Xml error: not well-formed (malformed reference) (part.xml, byte 3)"},
@@ -78,6 +78,7 @@ TEST(XmlReader, RefusesMalformedDocuments) {
       {"<r><?xml version=\"1.0\"?></r>",
        "Xml error: XML or text declaration not at start of entity (part.xml, byte 3)"},
       {"<r", "Xml error: unclosed token (part.xml, byte 0)"},
+      {"<r a=\"&#xD800;\"/>", "Xml attribute error: reference to invalid character number (part.xml, byte 0)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -89,6 +90,13 @@ TEST(XmlReader, BoundsNesting) {
   std::string deep;
   for (std::size_t k = 0; k <= kMaxXmlDepth; ++k) deep += "<a>";
   EXPECT_EQ(trace(deep), "Xml error: elements nested deeper than 256 levels (part.xml, byte 768)");
+}
+
+TEST(XmlReader, ManyAttributes) {
+  std::string tag = "<r";
+  for (int k = 0; k < 20000; ++k) tag += " a" + std::to_string(k) + "=\"\"";
+  EXPECT_EQ(trace(tag + "/>"), "<r></r>");
+  EXPECT_EQ(trace(tag + " a7=\"\"/>"), "Xml attribute error: duplicate attribute (part.xml, byte 0)");
 }
 
 TEST(XmlReader, TokensAcrossBufferRefills) {
