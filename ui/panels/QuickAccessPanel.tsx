@@ -13,11 +13,12 @@ import {
   X,
 } from 'lucide-react';
 import { useAppStore } from '../stores/appStore';
+import { mappedCanonicalHeaders } from '../stores/graphBuilding';
 import { NO_EDGE_LABELS, useHarnessStore } from '../stores/harnessStore';
 import type { EdgeLabelToggles } from '../stores/records';
 import { valueText } from '../stores/records';
 import { Tooltip } from '../shell/Tooltip';
-import { allEdgeLabels, defaultColumns } from './choiceRules';
+import { allEdgeLabels } from './choiceRules';
 import { gatherSearchNodeIds } from './searchGather';
 
 const FIT_AFTER_LAYOUT_MS = 100;
@@ -52,7 +53,7 @@ async function autoLayoutAndFit(): Promise<void> {
 
 function applyDefaultColumns(): void {
   const { columnMapping } = useAppStore.getState();
-  useHarnessStore.getState().setVisibleColumns(defaultColumns(columnMapping));
+  useHarnessStore.getState().setVisibleColumns(mappedCanonicalHeaders(columnMapping));
 }
 
 export function QuickAccessPanel() {
