@@ -18,10 +18,11 @@ import { NO_EDGE_LABELS, useHarnessStore } from '../stores/harnessStore';
 import type { EdgeLabelToggles } from '../stores/records';
 import { valueText } from '../stores/records';
 import { Tooltip } from '../shell/Tooltip';
-import { allEdgeLabels } from './choiceRules';
 import { gatherSearchNodeIds } from './searchGather';
 
 const FIT_AFTER_LAYOUT_MS = 100;
+
+const ALL_EDGE_LABELS: EdgeLabelToggles = { gauge: true, color: true, length: true, twisted: true };
 
 const EDGE_LABEL_CHOICES: { key: keyof EdgeLabelToggles; label: string }[] = [
   { key: 'gauge', label: 'Wire Gauge' },
@@ -300,7 +301,7 @@ function WireAnnotationsSection() {
     <FoldingSection
       title="Wire Annotations"
       actions={[
-        { label: 'All', onClick: () => setEdgeLabelToggles(allEdgeLabels()) },
+        { label: 'All', onClick: () => setEdgeLabelToggles({ ...ALL_EDGE_LABELS }) },
         { label: 'Clear', onClick: () => setEdgeLabelToggles({ ...NO_EDGE_LABELS }) },
       ]}
     >
