@@ -61,8 +61,8 @@ test("the page's own script runs and an injected inline script is refused", asyn
   const session = await Session.start(driver);
   try {
     await session.waitForLoad();
-    // The start page is drawn by the page's own module script.
-    const heading = await session.findElement('h1');
+    // The start page is drawn by the page's own module script, which may render after the load.
+    const heading = await waitFor(() => session.findElement('h1').catch(() => null), { what: 'the heading' });
     assert.equal(await session.elementText(heading), 'Intelligent Wire Harness Visualizer');
 
     const outcome = await session.executeAsync(`

@@ -13,14 +13,16 @@ import {
   X,
 } from 'lucide-react';
 import { useAppStore } from '../stores/appStore';
+import { mappedCanonicalHeaders } from '../stores/graphBuilding';
 import { NO_EDGE_LABELS, useHarnessStore } from '../stores/harnessStore';
 import type { EdgeLabelToggles } from '../stores/records';
 import { valueText } from '../stores/records';
 import { Tooltip } from '../shell/Tooltip';
-import { allEdgeLabels, defaultColumns } from './choiceRules';
 import { gatherSearchNodeIds } from './searchGather';
 
 const FIT_AFTER_LAYOUT_MS = 100;
+
+const ALL_EDGE_LABELS: EdgeLabelToggles = { gauge: true, color: true, length: true, twisted: true };
 
 const EDGE_LABEL_CHOICES: { key: keyof EdgeLabelToggles; label: string }[] = [
   { key: 'gauge', label: 'Wire Gauge' },
@@ -52,7 +54,7 @@ async function autoLayoutAndFit(): Promise<void> {
 
 function applyDefaultColumns(): void {
   const { columnMapping } = useAppStore.getState();
-  useHarnessStore.getState().setVisibleColumns(defaultColumns(columnMapping));
+  useHarnessStore.getState().setVisibleColumns(mappedCanonicalHeaders(columnMapping));
 }
 
 export function QuickAccessPanel() {
@@ -299,7 +301,7 @@ function WireAnnotationsSection() {
     <FoldingSection
       title="Wire Annotations"
       actions={[
-        { label: 'All', onClick: () => setEdgeLabelToggles(allEdgeLabels()) },
+        { label: 'All', onClick: () => setEdgeLabelToggles({ ...ALL_EDGE_LABELS }) },
         { label: 'Clear', onClick: () => setEdgeLabelToggles({ ...NO_EDGE_LABELS }) },
       ]}
     >
