@@ -29,8 +29,8 @@ export function SplitOffers({ offers, applied, dark, onSplit }: SplitOffersProps
             We detected concatenated Connector ID and Cavity values (separated by a period or colon) in your data. Splitting will replace the
             original column with two new columns for better mapping.
           </p>
-          {offers.map((offer) => (
-            <div key={offer.column} data-offer={offer.column} className="flex flex-wrap items-center gap-2 text-sm">
+          {offers.map((offer, index) => (
+            <div key={`${offer.column}-${index}`} data-offer={offer.column} className="flex flex-wrap items-center gap-2 text-sm">
               <span className="font-mono font-bold">{offer.column}</span>
               <span>(e.g., {offer.sampleValues[0]})</span>
               <ArrowRight size={14} />
