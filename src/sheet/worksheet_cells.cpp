@@ -151,9 +151,11 @@ Status WorksheetReader::start_cell() {
   bool has_reference = false;
   const std::string_view reference = xml_.attribute("r", &has_reference);
   if (has_reference) {
-    auto position = parse_cell_reference(reference);
-    if (!position) return position.take_error();
-    cell_ = *position;
+    if (!parse_plain_cell_reference(reference, cell_)) {
+      auto position = parse_cell_reference(reference);
+      if (!position) return position.take_error();
+      cell_ = *position;
+    }
   } else {
     if (next_column_ >= kMaxColumns) return Error{"Cell reference out of range: column " + std::to_string(next_column_ + 1)};
     cell_ = {row_, next_column_};

@@ -295,7 +295,8 @@ XmlReader::Event XmlReader::finish_start_tag(std::size_t after, std::size_t name
     return fail("elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels");
   const std::size_t start = names_used_;
   if (names_.size() < start + qualified.size()) names_.resize(2 * (start + qualified.size()));
-  std::memcpy(names_.data() + start, qualified.data(), qualified.size());
+  char* const copy = names_.data() + start;
+  for (std::size_t k = 0; k < qualified.size(); ++k) copy[k] = qualified[k];  // names are short
   names_used_ = start + qualified.size();
   const std::size_t local_offset = colon ? colon - position_ : 0;
   open_[depth_++] = {start, qualified.size(), local_offset};
