@@ -180,6 +180,11 @@ Status WorksheetReader::start_cell() {
   }
   has_value_ = false;
   has_inline_ = false;
+  std::string_view value;
+  if (xml_.take_text_element("v", value)) {
+    has_value_ = true;
+    value_.assign(value);
+  }
   return ok_status();
 }
 

@@ -546,6 +546,23 @@ bool XmlReader::decode(std::string_view raw, bool attribute, std::string& out) {
   return true;
 }
 
+bool XmlReader::take_text_element(std::string_view name, std::string_view& text) {
+  if (failed_ || pending_end_ || depth_ == 0 || depth_ >= kMaxXmlDepth) return false;
+  const char* const p = buffer_.get() + position_;
+  const std::size_t available = length_ - position_;
+  const std::size_t n = name.size();
+  if (available < 2 * n + 5 || p[0] != '<' || p[n + 1] != '>' || !same_bytes(p + 1, name.data(), n)) return false;
+  std::size_t j = n + 2;
+  unsigned char special = 0;
+  while (j < available && p[j] != '<') special |= class_of(p[j++]);
+  if ((special & kTextSpecial) || available - j < n + 3 || p[j + 1] != '/' || p[j + 2 + n] != '>' ||
+      !same_bytes(p + j + 2, name.data(), n))
+    return false;
+  text = std::string_view(p + n + 2, j - n - 2);
+  position_ += j + n + 3;
+  return true;
+}
+
 std::string_view XmlReader::attribute(std::string_view local_name, bool* found) const {
   for (const Attribute& attribute : attributes_) {
     if (attribute.local.size() != local_name.size() ||
