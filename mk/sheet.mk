@@ -15,7 +15,8 @@ FUZZ_OBJECTS := $(patsubst src/sheet/%.cpp,$(FUZZ_DIR)/obj/%.o,$(SHEET_SOURCES))
 FUZZ_COMMON_FLAGS := -std=c++20 -O1 -g -Isrc -fno-sanitize-recover=all -fno-omit-frame-pointer
 FUZZ_CXXFLAGS := $(FUZZ_COMMON_FLAGS) -fsanitize=fuzzer,address,undefined
 FUZZ_LIBRARY_FLAGS := $(FUZZ_COMMON_FLAGS) -fsanitize=fuzzer-no-link,address,undefined
-FUZZ_LIBS := $(shell pkg-config --libs libzip 2>/dev/null) -lpthread
+# Expanded when linking, after `setup` has installed libzip.
+FUZZ_LIBS = $(shell pkg-config --libs libzip) -lpthread
 
 .PHONY: fuzz-build fuzz-smoke fuzz bench-sheet
 
