@@ -12,17 +12,18 @@ FUZZERS := csv_fuzzer workbook_fuzzer
 SHEET_SOURCES := $(wildcard src/sheet/*.cpp)
 SHEET_HEADERS := $(wildcard src/sheet/*.h) fuzz/fuzz_file.h
 FUZZ_OBJECTS := $(patsubst src/sheet/%.cpp,$(FUZZ_DIR)/obj/%.o,$(SHEET_SOURCES))
-FUZZ_CXXFLAGS := -std=c++20 -O1 -g -Isrc -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=all -fno-omit-frame-pointer
-FUZZ_LIBS := $(shell pkg-config --libs libzip 2>/dev/null) -lpthread
+FUZZ_COMMON_FLAGS := -std=c++20 -O1 -g -Isrc -fno-sanitize-recover=all -fno-omit-frame-pointer
+FUZZ_CXXFLAGS := $(FUZZ_COMMON_FLAGS) -fsanitize=fuzzer,address,undefined
+FUZZ_LIBRARY_FLAGS := $(FUZZ_COMMON_FLAGS) -fsanitize=fuzzer-no-link,address,undefined
+# Expanded when linking, after `setup` has installed libzip.
+FUZZ_LIBS = $(shell pkg-config --libs libzip) -lpthread
 
 .PHONY: fuzz-build fuzz-smoke fuzz bench-sheet
 
 $(FUZZ_DIR)/obj/%.o: src/sheet/%.cpp $(SHEET_HEADERS)
 	@mkdir -p $(dir $@)
-	@$(FUZZ_CXX) $(subst fuzzer$(comma),fuzzer-no-link$(comma),$(FUZZ_CXXFLAGS)) -c $< -o $@
+	@$(FUZZ_CXX) $(FUZZ_LIBRARY_FLAGS) -c $< -o $@
 
-comma := ,
 .SECONDARY: $(FUZZ_OBJECTS)
 
 $(FUZZ_DIR)/%: fuzz/%.cpp $(FUZZ_OBJECTS) $(SHEET_HEADERS)

@@ -86,6 +86,13 @@ void append_json_number(std::string& out, double value) {
   // exponent form only for very large and very small magnitudes.
   char buffer[64];
   const double magnitude = std::fabs(value);
+  // Whole numbers (counts, cavity numbers) are the common case; printing them
+  // as integers is far cheaper. Below 2^53 every integer is exact.
+  if (magnitude < 9007199254740992.0 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+    out.append(buffer, result.ptr);
+    return;
+  }
   const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e21);
   const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
                             : std::to_chars(buffer, buffer + sizeof buffer, value);

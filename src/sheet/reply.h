@@ -11,7 +11,7 @@ namespace quarnel::sheet {
 // A small file can describe a huge reply (a long header text repeated in every
 // row, or a cell far down and to the right that widens every row). The reply
 // is refused beyond this size, far above any real netlist (a 100,000-wire
-// sheet gives about 60 MiB).
+// sheet gives about 45 MiB).
 inline constexpr std::size_t kMaxReplyBytes = std::size_t{1} << 30;
 
 std::string reply_too_large_text();

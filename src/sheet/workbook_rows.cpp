@@ -18,7 +18,8 @@ namespace quarnel::sheet {
 
 namespace {
 
-// Longest JSON text of a shortest round-trip double.
+// Room for a number's text when sizing the reply (a longer one just makes
+// the text grow).
 constexpr std::size_t kNumberTextBytes = 24;
 
 std::size_t value_length_estimate(const StoredCell& cell, const CellGrid& grid,
@@ -34,12 +35,6 @@ std::size_t value_length_estimate(const StoredCell& cell, const CellGrid& grid,
       return kNumberTextBytes;
   }
 }
-
-}  // namespace
-
-std::string empty_sheet_error() { return "Empty sheet"; }
-
-namespace {
 
 struct RowSpan {
   std::uint32_t first_row, last_row;  // inclusive
@@ -78,6 +73,8 @@ constexpr std::size_t kCellsPerSpan = 1 << 18;
 constexpr std::size_t kMaxSpans = 8;
 
 }  // namespace
+
+std::string empty_sheet_error() { return "Empty sheet"; }
 
 Result<std::string> write_used_range_rows(const CellGrid& grid) {
   const auto& cells = grid.cells;

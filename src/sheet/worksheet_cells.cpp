@@ -151,9 +151,11 @@ Status WorksheetReader::start_cell() {
   bool has_reference = false;
   const std::string_view reference = xml_.attribute("r", &has_reference);
   if (has_reference) {
-    auto position = parse_cell_reference(reference);
-    if (!position) return position.take_error();
-    cell_ = *position;
+    if (!parse_plain_cell_reference(reference, cell_)) {
+      auto position = parse_cell_reference(reference);
+      if (!position) return position.take_error();
+      cell_ = *position;
+    }
   } else {
     if (next_column_ >= kMaxColumns) return Error{"Cell reference out of range: column " + std::to_string(next_column_ + 1)};
     cell_ = {row_, next_column_};
@@ -178,6 +180,11 @@ Status WorksheetReader::start_cell() {
   }
   has_value_ = false;
   has_inline_ = false;
+  std::string_view value;
+  if (xml_.take_text_element("v", value)) {
+    has_value_ = true;
+    value_.assign(value);
+  }
   return ok_status();
 }
 

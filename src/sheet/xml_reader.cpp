@@ -295,7 +295,8 @@ XmlReader::Event XmlReader::finish_start_tag(std::size_t after, std::size_t name
     return fail("elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels");
   const std::size_t start = names_used_;
   if (names_.size() < start + qualified.size()) names_.resize(2 * (start + qualified.size()));
-  std::memcpy(names_.data() + start, qualified.data(), qualified.size());
+  char* const copy = names_.data() + start;
+  for (std::size_t k = 0; k < qualified.size(); ++k) copy[k] = qualified[k];  // names are short
   names_used_ = start + qualified.size();
   const std::size_t local_offset = colon ? colon - position_ : 0;
   open_[depth_++] = {start, qualified.size(), local_offset};
@@ -542,6 +543,23 @@ bool XmlReader::decode(std::string_view raw, bool attribute, std::string& out) {
     fail("undefined entity &" + std::string(reference) + ";", attribute);
     return false;
   }
+  return true;
+}
+
+bool XmlReader::take_text_element(std::string_view name, std::string_view& text) {
+  if (failed_ || pending_end_ || depth_ == 0 || depth_ >= kMaxXmlDepth) return false;
+  const char* const p = buffer_.get() + position_;
+  const std::size_t available = length_ - position_;
+  const std::size_t n = name.size();
+  if (available < 2 * n + 5 || p[0] != '<' || p[n + 1] != '>' || !same_bytes(p + 1, name.data(), n)) return false;
+  std::size_t j = n + 2;
+  unsigned char special = 0;
+  while (j < available && p[j] != '<') special |= class_of(p[j++]);
+  if ((special & kTextSpecial) || available - j < n + 3 || p[j + 1] != '/' || p[j + 2 + n] != '>' ||
+      !same_bytes(p + j + 2, name.data(), n))
+    return false;
+  text = std::string_view(p + n + 2, j - n - 2);
+  position_ += j + n + 3;
   return true;
 }
 

@@ -56,6 +56,13 @@ class XmlReader {
   // A self-closing element gives StartElement and then EndElement.
   Event next();
 
+  // A shortcut for the most common shape of workbook XML, <v>12</v>: when the
+  // input continues with an element named `name` that has no attributes and
+  // holds plain text only (no markup, references or line ends to normalise),
+  // consumes it whole and gives its text (valid until next()). Otherwise
+  // consumes nothing and gives false; the events then tell the rest.
+  bool take_text_element(std::string_view name, std::string_view& text);
+
   // Current element's local name (StartElement, EndElement).
   std::string_view name() const { return local_name_; }
   // Decoded value of the current start tag's attribute with this local name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "sheet/sheet.h"
 #include "workbook_fixture.h"
 
@@ -92,6 +94,9 @@ TEST(WorkbookRows, ConvertsCellsByKind) {
        {"</sheetData><dimension ref=\"A1:XFD1048576\"/><sheetData>" + row_xml(1, inline_cell("A1", "H")) +
         row_xml(2, number_cell("A2", "7"))},
        R"([{"H":7}])"},
+      {"values with references", {row_xml(1, inline_cell("A1", "H") + inline_cell("B1", "I")) +
+                                      row_xml(2, number_cell("A2", "&#49;2") + "<c r=\"B2\" t=\"str\"><v>a\r\nb</v></c>")},
+       R"([{"H":12,"I":"a\nb"}])"},
       {"rows out of order are put in order",
        {row_xml(3, number_cell("A3", "3")) + row_xml(1, inline_cell("A1", "H")) + row_xml(2, number_cell("A2", "2"))},
        R"([{"H":2},{"H":3}])"},
@@ -143,6 +148,14 @@ TEST(WorkbookRows, TakesTheFirstSheetOfTheList) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(read_parts(c.parts), c.reply);
   }
+}
+
+TEST(WorkbookRows, NamespacePrefixesAreIgnored) {
+  Parts parts = WorkbookFixture{}.parts();
+  parts["xl/worksheets/sheet1.xml"] =
+      "<x:worksheet xmlns:x=\"m\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>H</x:t>"
+      "</x:is></x:c></x:row><x:row r=\"2\"><x:c r=\"A2\"><x:v>5</x:v></x:c></x:row></x:sheetData></x:worksheet>";
+  EXPECT_EQ(read_parts(parts), R"([{"H":5}])");
 }
 
 TEST(WorkbookRows, BadCellsFailTheCall) {
@@ -232,6 +245,8 @@ TEST(WorkbookRows, FilesThatAreNoWorkbook) {
   const TempDir dir;
   EXPECT_EQ(parse_spreadsheet(dir.path() + "/missing.xlsx").error().text,
             "I/O error: No such file or directory (os error 2)");
+  ASSERT_EQ(mkdir((dir.path() + "/folder.xlsx").c_str(), 0700), 0);
+  EXPECT_EQ(parse_spreadsheet(dir.path() + "/folder.xlsx").error().text, "I/O error: Is a directory (os error 21)");
 }
 
 }  // namespace
