@@ -127,6 +127,14 @@ TEST_F(ModulesTest, OpenDialogCancelledOrMultiple) {
             err("invalid args `filters` for command `open`: missing field `extensions`"));
 }
 
+TEST_F(ModulesTest, PickedNamesThatAreNotUtf8ReachThePageReplaced) {
+  // File names are bytes; the page gets text.
+  harness.desktop.open_answers.push_back({elsewhere("Harness\xFF.csv")});
+  harness.desktop.save_answers.push_back(elsewhere("Harness\xE9.qnl"));
+  EXPECT_EQ(call("plugin:dialog|open"), ok(json_text(elsewhere("Harness\xEF\xBF\xBD.csv"))));
+  EXPECT_EQ(call("plugin:dialog|save"), ok(json_text(elsewhere("Harness\xEF\xBF\xBD.qnl"))));
+}
+
 TEST_F(ModulesTest, SaveDialogAddsTheChosenPath) {
   const std::string chosen = elsewhere("Untitled_Harness.qnl");
   harness.desktop.save_answers.push_back(chosen);
