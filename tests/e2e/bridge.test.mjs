@@ -151,6 +151,14 @@ test('alert returns before its box is closed; the box is titled with the product
   await waitForNoWindow(display, 'Quarnel');
 });
 
+test("the page's confirm asks for the confirm box, which the grants refuse", async () => {
+  const answer = await session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     Promise.resolve(window.confirm('Sure?')).then((value) => done({ ok: true, value }), (error) => done({ ok: false, error }));`,
+  );
+  assert.deepEqual(answer, { ok: false, error: 'Command plugin:dialog|confirm not allowed by ACL' });
+});
+
 test('a question box answers OK as true and Cancel as false', async () => {
   await start('ok', 'plugin:dialog|message', { message: 'Open it now?', title: 'Export Complete', buttons: 'OkCancel' });
   await keys(await findWindow(display, 'Export Complete'), 'Return');
