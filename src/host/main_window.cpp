@@ -111,14 +111,13 @@ WebKitWebView* MainWindow::replace_with_automated_view() {
 
 void MainWindow::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
-  WebKitApplicationInfo* info = webkit_application_info_new();
+  GLibPtr<WebKitApplicationInfo, webkit_application_info_unref> info(webkit_application_info_new());
   const auto& package = window->app_.package;
-  webkit_application_info_set_name(info, package.name.c_str());
-  webkit_application_info_set_version(info, static_cast<guint64>(package.version.major),
+  webkit_application_info_set_name(info.get(), package.name.c_str());
+  webkit_application_info_set_version(info.get(), static_cast<guint64>(package.version.major),
                                       static_cast<guint64>(package.version.minor),
                                       static_cast<guint64>(package.version.patch));
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(&on_create_web_view), self);
 }
 
