@@ -183,6 +183,8 @@ void install_page_services(const PageServices& services) {
   PageBridge& bridge = bridge_for(services);
   WebKitUserContentManager* manager = services.content_manager;
   add_page_script(manager, page_bridge_script(bridge.router->invoke_key()));
+  // Then the modules' own scripts in their registration order: file system
+  // (none), dialog (alert, confirm), shell (links), updater and process (none).
   add_page_script(manager, std::string(page_alert_script()));
   add_page_script(manager, std::string(page_links_script()));
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kChannel, nullptr);

@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include "app_paths.h"
-#include "modules.h"
 #include "page_origin.h"
 #include "page_services.h"
 #include "scheme_handler.h"
@@ -93,7 +92,6 @@ WebKitWebView* MainWindow::create_web_view(bool controlled_by_automation) {
   if (config_.drag_drop_enabled) g_signal_connect(view, "drag-drop", G_CALLBACK(&refuse_dropped_files), nullptr);
   const PageServices services{web_context_.get(), content.get(), view, window_, &app_};
   install_page_services(services);
-  for (const Module& module : registered_modules()) module.install(services);
   const std::string url = std::string(kPageOrigin) + "/" + config_.url;
   webkit_web_view_load_uri(view, url.c_str());
   return view;
