@@ -49,7 +49,11 @@ class Reply {
   void send(CommandReply reply) const;
   void succeed(std::string json_text) const { send(CommandReply::success(std::move(json_text))); }
   void fail(std::string error_text) const { send(CommandReply::failure(std::move(error_text))); }
-  void succeed_json(const nlohmann::json& value) const { succeed(value.dump()); }
+  // A file name from the system need not be UTF-8: such bytes reach the page as
+  // U+FFFD instead of failing the dump (a dialog answers outside any handler).
+  void succeed_json(const nlohmann::json& value) const {
+    succeed(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
 
   bool answered() const;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scripts added to every page of our own before the page's script runs:
-// the bridge (with this run's invoke key), the alert replacement and the link
-// listener. Their sources are page_bridge.js, page_alert.js, page_links.js.
+// the bridge (with this run's invoke key), the alert and confirm replacements
+// and the link listener. Their sources are page_bridge.js, page_alert.js, page_links.js.
 
 #include <string>
 #include <string_view>

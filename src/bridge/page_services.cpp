@@ -18,6 +18,7 @@
 #include "platform/glib_ptr.h"
 #include "platform/gtk_desktop.h"
 #include "platform/user_folders.h"
+#include "scheme_response.h"
 
 namespace quarnel {
 
@@ -64,10 +65,9 @@ CallSource source_of(const PageBridge& bridge, WebKitWebView* view) {
 void add_page_script(WebKitUserContentManager* manager, const std::string& source) {
   const std::string own_pages = std::string(kPageOrigin) + "/*";
   const gchar* allow[] = {own_pages.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  GLibPtr<WebKitUserScript, webkit_user_script_unref> script(webkit_user_script_new(
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
 }
 
 // --- the script-message channel ---
@@ -76,22 +76,17 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
 class MessageReply {
  public:
   MessageReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)),
-        context_(GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context)))) {}
-  MessageReply(const MessageReply&) = delete;
-  MessageReply& operator=(const MessageReply&) = delete;
-  ~MessageReply() { webkit_script_message_reply_unref(reply_); }
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
 
   void answer(const CommandReply& reply) {
     std::string text = answer_text(reply.ok, reply.text);
-    GBytes* bytes = g_bytes_new(text.data(), text.size());
-    GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(context_.get(), bytes));
-    g_bytes_unref(bytes);
-    webkit_script_message_reply_return_value(reply_, value.get());
+    GBytesPtr bytes(g_bytes_new(text.data(), text.size()));
+    GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(context_.get(), bytes.get()));
+    webkit_script_message_reply_return_value(reply_.get(), value.get());
   }
 
  private:
-  WebKitScriptMessageReply* reply_;
+  GLibPtr<WebKitScriptMessageReply, webkit_script_message_reply_unref> reply_;
   GObjectPtr<JSCContext> context_;
 };
 
@@ -129,19 +124,9 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
 
 // --- the raw-bytes path: POST quarnel://localhost/__ipc/<command> ---
 
-void finish_request(WebKitURISchemeRequest* request, guint status, const std::string& body) {
-  GBytes* bytes = g_bytes_new(body.data(), body.size());
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
-  GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
-  webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
-  webkit_uri_scheme_response_set_content_type(response.get(), "text/plain; charset=utf-8");
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Access-Control-Allow-Origin", std::string(kPageOrigin).c_str());
-  soup_message_headers_append(headers, "Cache-Control", "no-store");
-  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response.get());
+void finish_request(WebKitURISchemeRequest* request, unsigned status, const std::string& body) {
+  finish_scheme_request(request, status, "text/plain; charset=utf-8",
+                        {{"Access-Control-Allow-Origin", std::string(kPageOrigin)}, {"Cache-Control", "no-store"}}, body);
 }
 
 std::optional<std::string> unescaped(const char* text) {
@@ -198,6 +183,8 @@ void install_page_services(const PageServices& services) {
   PageBridge& bridge = bridge_for(services);
   WebKitUserContentManager* manager = services.content_manager;
   add_page_script(manager, page_bridge_script(bridge.router->invoke_key()));
+  // Then the modules' own scripts in their registration order: file system
+  // (none), dialog (alert, confirm), shell (links), updater and process (none).
   add_page_script(manager, std::string(page_alert_script()));
   add_page_script(manager, std::string(page_links_script()));
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kChannel, nullptr);

@@ -8,7 +8,6 @@
 
 #include "context_thread.h"
 #include "main_window.h"
-#include "modules.h"
 
 namespace quarnel {
 namespace {

@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include "app_paths.h"
-#include "modules.h"
 #include "page_origin.h"
 #include "page_services.h"
 #include "scheme_handler.h"
@@ -93,7 +92,6 @@ WebKitWebView* MainWindow::create_web_view(bool controlled_by_automation) {
   if (config_.drag_drop_enabled) g_signal_connect(view, "drag-drop", G_CALLBACK(&refuse_dropped_files), nullptr);
   const PageServices services{web_context_.get(), content.get(), view, window_, &app_};
   install_page_services(services);
-  for (const Module& module : registered_modules()) module.install(services);
   const std::string url = std::string(kPageOrigin) + "/" + config_.url;
   webkit_web_view_load_uri(view, url.c_str());
   return view;
@@ -111,14 +109,13 @@ WebKitWebView* MainWindow::replace_with_automated_view() {
 
 void MainWindow::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
-  WebKitApplicationInfo* info = webkit_application_info_new();
+  GLibPtr<WebKitApplicationInfo, webkit_application_info_unref> info(webkit_application_info_new());
   const auto& package = window->app_.package;
-  webkit_application_info_set_name(info, package.name.c_str());
-  webkit_application_info_set_version(info, static_cast<guint64>(package.version.major),
+  webkit_application_info_set_name(info.get(), package.name.c_str());
+  webkit_application_info_set_version(info.get(), static_cast<guint64>(package.version.major),
                                       static_cast<guint64>(package.version.minor),
                                       static_cast<guint64>(package.version.patch));
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(&on_create_web_view), self);
 }
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "gobject_ptr.h"
 #include "page_origin.h"
 #include "page_serving.h"
 #include "page_services.h"
+#include "scheme_response.h"
 
 namespace quarnel {
 namespace {
@@ -15,20 +15,7 @@ void answer(WebKitURISchemeRequest* request, gpointer data) {
   const auto* app = static_cast<const AppContext*>(data);
   AssetResponse r = serve_asset(app->assets, app->config.content_security_policy,
                                 webkit_uri_scheme_request_get_uri(request));
-
-  GBytes* bytes = g_bytes_new(r.body.data(), r.body.size());
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
-  GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(r.body.size())));
-  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(r.status), nullptr);
-  webkit_uri_scheme_response_set_content_type(response.get(), r.content_type.c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  // Also as a header, so the page's own fetches see it.
-  soup_message_headers_append(headers, "Content-Type", r.content_type.c_str());
-  for (const auto& [name, value] : r.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
-  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response.get());
+  finish_scheme_request(request, static_cast<unsigned>(r.status), r.content_type, r.headers, r.body);
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 #include "modules/fs_module.h"
 
 #include <fcntl.h>
-#include <glib.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "assets/utf8_text.h"
 #include "bridge/call_args.h"
 #include "modules/atomic_write.h"
-#include "platform/glib_ptr.h"
 #include "sheet/os_error.h"
 #include "platform/unique_fd.h"
 
@@ -64,8 +63,8 @@ void reply_written(const Status& written, const Reply& reply) {
 std::string decode_text(std::string_view bytes) {
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
-  GCharPtr valid(g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size())));
-  return std::string(valid.get());
+  // As the page's own decoder reads bytes: NUL kept, one U+FFFD per ill-formed sequence.
+  return utf8_lossy(bytes);
 }
 
 void fs_exists(ModuleContext& context, std::string_view command, const CommandCall& call, const Reply& reply) {

@@ -1,20 +1,13 @@
 #pragma once
-// Owners for GLib's own allocations (objects: host/gobject_ptr.h).
+// Owners for GLib's own allocations (objects and the generic owner: host/gobject_ptr.h).
 
 #include <glib.h>
 
-#include <memory>
+#include "host/gobject_ptr.h"
 
 namespace quarnel {
 
-struct GErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
-
-struct GCharFree {
-  void operator()(gchar* text) const { g_free(text); }
-};
-using GCharPtr = std::unique_ptr<gchar, GCharFree>;
+using GErrorPtr = GLibPtr<GError, g_error_free>;
+using GCharPtr = GLibPtr<gchar, g_free>;
 
 }  // namespace quarnel

@@ -50,6 +50,9 @@ TEST_F(ModulesTest, ReadTextSkipsTheByteOrderMarkAndReplacesInvalidBytes) {
   EXPECT_EQ(decode_text("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(decode_text("\xEF\xBB\xBF\xEF\xBB\xBFx"), "\xEF\xBB\xBFx") << "only one mark is skipped";
   EXPECT_EQ(decode_text("Stra\xC3\x9F" "e"), "Stra\xC3\x9F" "e");
+  // As the page's decoder: a NUL is text, a cut-off sequence is one replacement.
+  EXPECT_EQ(decode_text(std::string("a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(decode_text("\xE2\x82z"), "\xEF\xBF\xBDz");
   write_text(in_documents("bom.csv"), "\xEF\xBB\xBFWire\xFE");
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("bom.csv")}}),
             ok(json_text("Wire\xEF\xBF\xBD")));
@@ -125,6 +128,14 @@ TEST_F(ModulesTest, OpenDialogCancelledOrMultiple) {
   EXPECT_EQ(call("plugin:fs|exists", json{{"path", elsewhere("b.csv")}}), ok("false"));
   EXPECT_EQ(call("plugin:dialog|open", json{{"filters", {{{"name", "x"}}}}}),
             err("invalid args `filters` for command `open`: missing field `extensions`"));
+}
+
+TEST_F(ModulesTest, PickedNamesThatAreNotUtf8ReachThePageReplaced) {
+  // File names are bytes; the page gets text.
+  harness.desktop.open_answers.push_back({elsewhere("Harness\xFF.csv")});
+  harness.desktop.save_answers.push_back(elsewhere("Harness\xE9.qnl"));
+  EXPECT_EQ(call("plugin:dialog|open"), ok(json_text(elsewhere("Harness\xEF\xBF\xBD.csv"))));
+  EXPECT_EQ(call("plugin:dialog|save"), ok(json_text(elsewhere("Harness\xEF\xBF\xBD.qnl"))));
 }
 
 TEST_F(ModulesTest, SaveDialogAddsTheChosenPath) {

@@ -5,9 +5,10 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Session, findWindow, startDisplay, startDriver, waitFor, waitForNoWindow } from './webdriver.mjs';
+import {
+  Session, WINDOW_TITLE, findWindow, pasteIntoChooser, pressKeys, startDisplay, startDriver, waitFor, waitForNoWindow,
+} from './webdriver.mjs';
 
-const TITLE = 'Quarnel - Intelligent Wire Harness Visualizer';
 let display;
 let driver;
 let session;
@@ -53,21 +54,6 @@ function answerOf(name) {
   return waitFor(() => session.execute('return (window.__answers || {})[arguments[0]] || null', [name]), {
     what: `the answer of ${name}`,
   });
-}
-
-async function keys(windowId, ...sequence) {
-  await display.x('xdotool', ['windowactivate', '--sync', windowId]);
-  for (const key of sequence) await display.x('xdotool', ['key', '--clearmodifiers', key]);
-}
-
-// Text goes into a file chooser best through the clipboard.
-async function pasteInto(windowId, text, { locationBar }) {
-  spawnSync('xclip', ['-selection', 'clipboard'], { input: text, env: display.env, stdio: ['pipe', 'ignore', 'ignore'] });
-  await keys(windowId, ...(locationBar ? ['ctrl+l'] : []), 'ctrl+a', 'ctrl+v');
-  await waitFor(async () => (await display.x('xclip', ['-selection', 'clipboard', '-o'])) === text, {
-    what: 'the clipboard',
-  });
-  await keys(windowId, 'Return');
 }
 
 const documents = () => join(display.home, 'Documents');
@@ -147,17 +133,25 @@ test('alert returns before its box is closed; the box is titled with the product
   assert.equal(await session.execute("alert('Failed to save file: disk full'); return 'went on';"), 'went on');
   const box = await findWindow(display, 'Quarnel');
   assert.equal(await session.execute('return 1 + 1'), 2, 'the page keeps running while the box is open');
-  await keys(box, 'Return');
+  await pressKeys(display, box, 'Return');
   await waitForNoWindow(display, 'Quarnel');
+});
+
+test("the page's confirm asks for the confirm box, which the grants refuse", async () => {
+  const answer = await session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     Promise.resolve(window.confirm('Sure?')).then((value) => done({ ok: true, value }), (error) => done({ ok: false, error }));`,
+  );
+  assert.deepEqual(answer, { ok: false, error: 'Command plugin:dialog|confirm not allowed by ACL' });
 });
 
 test('a question box answers OK as true and Cancel as false', async () => {
   await start('ok', 'plugin:dialog|message', { message: 'Open it now?', title: 'Export Complete', buttons: 'OkCancel' });
-  await keys(await findWindow(display, 'Export Complete'), 'Return');
+  await pressKeys(display, await findWindow(display, 'Export Complete'), 'Return');
   assert.deepEqual(await answerOf('ok'), { ok: true, value: true });
   await waitForNoWindow(display, 'Export Complete');
   await start('cancel', 'plugin:dialog|message', { message: 'Open it now?', title: 'Export Complete', buttons: 'OkCancel' });
-  await keys(await findWindow(display, 'Export Complete'), 'Escape');
+  await pressKeys(display, await findWindow(display, 'Export Complete'), 'Escape');
   assert.deepEqual(await answerOf('cancel'), { ok: true, value: false });
 });
 
@@ -175,7 +169,7 @@ test('a file picked in the open dialog joins the scope; its sibling does not, it
     filters: [{ name: 'Spreadsheet', extensions: ['csv', 'xlsx'] }],
     defaultPath: documents(),
   });
-  await pasteInto(await findWindow(display, 'Pick Netlist'), picked, { locationBar: true });
+  await pasteIntoChooser(display, await findWindow(display, 'Pick Netlist'), picked);
   assert.deepEqual(await answerOf('open'), { ok: true, value: picked });
 
   const [read, sibling, exists, mkdir, rows] = await invoke(
@@ -200,7 +194,7 @@ test('a name typed without extension in the save dialog gets the filter extensio
     filters: [{ name: 'Quarnel Project', extensions: ['qnl'] }],
     defaultPath: join(documents(), 'Untitled_Harness.qnl'),
   });
-  await pasteInto(await findWindow(display, 'Save Project'), join(folder, 'Harness'), { locationBar: false });
+  await pasteIntoChooser(display, await findWindow(display, 'Save Project'), join(folder, 'Harness'), { locationBar: false });
   const chosen = join(folder, 'Harness.qnl');
   assert.deepEqual(await answerOf('save'), { ok: true, value: chosen });
   const [written] = await invoke(['plugin:fs|write_text_file', { path: chosen, contents: '{"version":1}' }]);
@@ -211,10 +205,10 @@ test('a name typed without extension in the save dialog gets the filter extensio
 test('restart starts the program again with the same arguments and ends this one', async () => {
   // The driver holds one session at a time: this one runs last, on its own.
   await session.delete();
-  await waitForNoWindow(display, TITLE);
+  await waitForNoWindow(display, WINDOW_TITLE);
   session = await Session.start(driver, { args: ['--kept', 'a b'] });
   const pids = async () => {
-    const out = await display.x('xdotool', ['search', '--onlyvisible', '--name', `^${TITLE}$`]).catch(() => '');
+    const out = await display.x('xdotool', ['search', '--onlyvisible', '--name', `^${WINDOW_TITLE}$`]).catch(() => '');
     const ids = out.trim().split('\n').filter(Boolean);
     return Promise.all(ids.map(async (id) => Number((await display.x('xdotool', ['getwindowpid', id])).trim())));
   };
@@ -239,10 +233,10 @@ test('restart starts the program again with the same arguments and ends this one
 test('exit ends the program', async () => {
   session = await Session.start(driver);
   await session.waitForLoad();
-  const id = await findWindow(display, TITLE);
+  const id = await findWindow(display, WINDOW_TITLE);
   const pid = Number((await display.x('xdotool', ['getwindowpid', id])).trim());
   // Called after the script returns, so the driver has its answer before the process ends.
   await session.execute("setTimeout(() => window.__QUARNEL__.invoke('plugin:process|exit', { code: 0 }), 50); return null;");
   await waitFor(() => spawnSync('kill', ['-0', String(pid)]).status !== 0, { what: 'the process to end' });
-  await waitForNoWindow(display, TITLE);
+  await waitForNoWindow(display, WINDOW_TITLE);
 });

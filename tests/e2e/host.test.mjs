@@ -7,11 +7,10 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-  Session, closeWindow, findWindow, programPath, startDisplay, startDriver, waitFor, waitForNoWindow, windowSize,
-  windowStates,
+  Session, WINDOW_TITLE, closeWindow, endProgram, findWindow, programPath, startDisplay, startDriver, waitFor,
+  windowSize, windowStates,
 } from './webdriver.mjs';
 
-const TITLE = 'Quarnel - Intelligent Wire Harness Visualizer';
 let display;
 let driver;
 
@@ -21,10 +20,7 @@ before(async () => {
 });
 
 // Each test starts from a display without a program window.
-async function end(session) {
-  await session.delete();
-  await waitForNoWindow(display, TITLE);
-}
+const end = (session) => endProgram(display, session);
 
 after(async () => {
   await driver?.close();
@@ -36,9 +32,9 @@ test('the window opens maximized with its title, restores to 1280x800 and shows 
   try {
     await session.waitForLoad();
     assert.equal(await session.url(), 'quarnel://localhost/index.html');
-    assert.equal(await session.title(), TITLE);
+    assert.equal(await session.title(), WINDOW_TITLE);
 
-    const id = await findWindow(display, TITLE);
+    const id = await findWindow(display, WINDOW_TITLE);
     const states = await waitFor(async () => {
       const s = await windowStates(display, id);
       return s.includes('_NET_WM_STATE_MAXIMIZED_VERT') && s;
@@ -51,7 +47,7 @@ test('the window opens maximized with its title, restores to 1280x800 and shows 
       return s.width === 1280 && s;
     }, { what: 'the restored size' });
     assert.deepEqual(size, { width: 1280, height: 800 });
-    assert.equal((await display.x('xdotool', ['getwindowname', id])).trim(), TITLE);
+    assert.equal((await display.x('xdotool', ['getwindowname', id])).trim(), WINDOW_TITLE);
   } finally {
     await end(session);
   }
@@ -151,7 +147,7 @@ test('local storage survives a restart', async () => {
     await first.execute("localStorage.setItem('quarnel-e2e', 'kept')");
   } finally {
     // Closing the window is how a user ends the program.
-    await closeWindow(display, await findWindow(display, TITLE));
+    await closeWindow(display, await findWindow(display, WINDOW_TITLE));
     await end(first);
   }
   const second = await Session.start(driver);
@@ -177,7 +173,7 @@ test('a start-up failure ends with 101 and one line on standard error', async ()
 test('a normal run listens on no port, ignores its arguments and ends with 0 when the window is closed', async () => {
   const child = spawn(programPath(), ['--unknown', 'index.html'], { env: display.env, stdio: 'ignore' });
   const exited = new Promise((res) => child.on('exit', (code, signal) => res({ code, signal })));
-  const id = await findWindow(display, TITLE, { pid: child.pid });
+  const id = await findWindow(display, WINDOW_TITLE, { pid: child.pid });
   await waitFor(async () => (await windowStates(display, id)).includes('_NET_WM_STATE_MAXIMIZED_VERT'), {
     what: 'the window to be maximized',
   });

@@ -2,13 +2,13 @@
 // open dialog answered with xdotool, the proposed mapping, Generate Diagram.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import XLSX from 'xlsx';
-import { Session, findWindow, startDisplay, startDriver, waitFor, waitForNoWindow } from './webdriver.mjs';
+import {
+  Session, WINDOW_TITLE, endProgram, findWindow, pasteIntoChooser, startDisplay, startDriver, waitFor, waitForDialog,
+} from './webdriver.mjs';
 
-const TITLE = 'Quarnel - Intelligent Wire Harness Visualizer';
 const HEADERS = ['Wire ID', 'From', 'From Pin', 'To', 'To Pin', 'Wire Color', 'Gauge', 'Signal Type'];
 const WIRES = [
   ['W1', 'J1', 1, 'J2', 'A', 'RED', 18, 'POWER'],
@@ -41,43 +41,18 @@ async function startProgram() {
   return session;
 }
 
-async function end(session) {
-  await session.delete();
-  await waitForNoWindow(display, TITLE);
-}
+const end = (session) => endProgram(display, session);
 
 async function clickButton(session, text) {
   const element = await session.request('POST', '/element', { using: 'xpath', value: `//button[normalize-space(.)='${text}']` });
   await session.click(Object.values(element)[0]);
 }
 
-/** The open dialog: the program's window that takes the focus from its main window. */
-async function dialogWindow() {
-  const main = await findWindow(display, TITLE);
-  const pid = (await display.x('xdotool', ['getwindowpid', main])).trim();
-  return waitFor(
-    async () => {
-      const active = (await display.x('xdotool', ['getactivewindow'])).trim();
-      if (active === main) return null;
-      return (await display.x('xdotool', ['getwindowpid', active])).trim() === pid && active;
-    },
-    { what: 'the open dialog' },
-  );
-}
-
-async function keys(windowId, ...sequence) {
-  await display.x('xdotool', ['windowactivate', '--sync', windowId]);
-  for (const key of sequence) await display.x('xdotool', ['key', '--clearmodifiers', key]);
-}
-
-/** Browse Files, then the path typed into the dialog's location bar through the clipboard. */
+/** Browse Files, then the path pasted into the dialog's location bar. */
 async function browseTo(session, path) {
+  const main = await findWindow(display, WINDOW_TITLE);
   await clickButton(session, 'Browse Files');
-  const dialog = await dialogWindow();
-  spawnSync('xclip', ['-selection', 'clipboard'], { input: path, env: display.env, stdio: ['pipe', 'ignore', 'ignore'] });
-  await waitFor(async () => (await display.x('xclip', ['-selection', 'clipboard', '-o'])) === path, { what: 'the clipboard' });
-  await keys(dialog, 'ctrl+l', 'ctrl+a', 'ctrl+v');
-  await keys(dialog, 'Return');
+  await pasteIntoChooser(display, await waitForDialog(display, main), path);
 }
 
 function mappingShown(session) {

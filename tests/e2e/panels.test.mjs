@@ -4,12 +4,13 @@
 // the Data Panel.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Session, findWindow, startDisplay, startDriver, waitFor, waitForNoWindow } from './webdriver.mjs';
+import {
+  Session, WINDOW_TITLE, findWindow, pasteIntoChooser, startDisplay, startDriver, waitFor, waitForDialog,
+  waitForNoWindow,
+} from './webdriver.mjs';
 
-const TITLE = 'Quarnel - Intelligent Wire Harness Visualizer';
 const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Connector_PN', 'From_Cavity', 'To_ID', 'To_Description',
   'To_Connector_PN', 'To_Cavity', 'Signal_Name', 'Signal_Type', 'Wire_color', 'Wire_gauge'];
 const TYPES = ['POWER', 'CAN', 'SIGNAL', 'GROUND'];
@@ -48,7 +49,7 @@ before(async () => {
 after(async () => {
   await session?.delete();
   // The program may still be writing into the home folder until its window is gone.
-  if (display) await waitForNoWindow(display, TITLE);
+  if (display) await waitForNoWindow(display, WINDOW_TITLE);
   await driver?.close();
   await display?.close();
 });
@@ -66,22 +67,6 @@ function findByText(selector, text) {
       ),
     { what: `${selector} "${text}"` },
   );
-}
-
-async function keys(windowId, ...sequence) {
-  await display.x('xdotool', ['windowactivate', '--sync', windowId]);
-  for (const key of sequence) await display.x('xdotool', ['key', '--clearmodifiers', key]);
-}
-
-/** Picks `path` in the native open dialog that the page has just opened. */
-async function pickInOpenDialog(mainWindow, path) {
-  const dialog = await waitFor(async () => {
-    const active = (await display.x('xdotool', ['getactivewindow'])).trim();
-    return active !== mainWindow && active;
-  }, { what: 'the open dialog' });
-  spawnSync('xclip', ['-selection', 'clipboard'], { input: path, env: display.env, stdio: ['pipe', 'ignore', 'ignore'] });
-  await waitFor(async () => (await display.x('xclip', ['-selection', 'clipboard', '-o'])) === path, { what: 'the clipboard' });
-  await keys(dialog, 'ctrl+l', 'ctrl+a', 'ctrl+v', 'Return');
 }
 
 /** The centre of a connector relative to the canvas's centre, in window pixels. */
@@ -113,9 +98,9 @@ test('a generated harness reaches the visualizer with both panels', async () => 
   const file = join(folder, 'generated_harness.csv');
   writeFileSync(file, [HEADERS, ...ROWS].map((r) => r.join(',')).join('\n') + '\n');
 
-  const mainWindow = await findWindow(display, TITLE);
+  const mainWindow = await findWindow(display, WINDOW_TITLE);
   await session.click(await findByText('button', 'Browse Files'));
-  await pickInOpenDialog(mainWindow, file);
+  await pasteIntoChooser(display, await waitForDialog(display, mainWindow), file);
   await session.click(await findByText('button', 'Generate Diagram'));
 
   await waitFor(() => session.execute("return document.querySelectorAll('.react-flow__node').length === 42"), {

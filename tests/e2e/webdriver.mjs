@@ -7,9 +7,11 @@
 //   const driver = await startDriver(display);   // WebKitWebDriver on a free port
 //   const session = await Session.start(driver); // starts the program, attached to its window
 //   await session.waitForLoad();
-//   ... session.execute('return document.title'), findWindow(display, title), display.x('xdotool', [...])
-//   await session.delete(); await driver.close(); await display.close();
-import { spawn, execFile } from 'node:child_process';
+//   ... session.execute('return document.title'), findWindow(display, WINDOW_TITLE), display.x('xdotool', [...])
+//   native dialogs: waitForDialog(display, mainWindowId), pressKeys(display, id, 'Return'),
+//   pasteIntoChooser(display, id, path)
+//   await endProgram(display, session); await driver.close(); await display.close();
+import { spawn, spawnSync, execFile } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -17,6 +19,8 @@ import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
 const run = promisify(execFile);
+/** The title of the program's window. */
+export const WINDOW_TITLE = 'Quarnel - Intelligent Wire Harness Visualizer';
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /** The program under test: scripts/e2e passes it in QUARNEL_EXE. */
@@ -70,12 +74,23 @@ export async function startDisplay({ width = 1920, height = 1080 } = {}) {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   });
   const display = await new Promise((res, rej) => {
+    // A display that never says its number fails the suite instead of hanging it.
+    const timer = setTimeout(() => {
+      stopChild(xvfb);
+      rej(new Error('Xvfb did not start'));
+    }, 30000);
     let text = '';
     xvfb.stdio[3].on('data', (d) => {
       text += d.toString();
-      if (text.includes('\n')) res(`:${text.trim()}`);
+      if (text.includes('\n')) {
+        clearTimeout(timer);
+        res(`:${text.trim()}`);
+      }
     });
-    xvfb.on('exit', (code) => rej(new Error(`Xvfb ended with ${code}`)));
+    xvfb.on('exit', (code) => {
+      clearTimeout(timer);
+      rej(new Error(`Xvfb ended with ${code}`));
+    });
   });
   const env = {
     ...process.env,
@@ -250,4 +265,42 @@ export async function windowStates(display, windowId) {
 /** Asks the window manager to close the window, as its close button does. */
 export async function closeWindow(display, windowId) {
   await display.x('wmctrl', ['-i', '-c', windowId]);
+}
+
+/** Ends the program of a session and waits until its window is gone. */
+export async function endProgram(display, session) {
+  await session.delete();
+  await waitForNoWindow(display, WINDOW_TITLE);
+}
+
+/** Activates a window and presses each key (xdotool names: 'Return', 'ctrl+l'). */
+export async function pressKeys(display, windowId, ...keys) {
+  await display.x('xdotool', ['windowactivate', '--sync', windowId]);
+  for (const key of keys) await display.x('xdotool', ['key', '--clearmodifiers', key]);
+}
+
+/** The dialog that the program opened over its main window: the program's window that now has the focus. */
+export async function waitForDialog(display, mainWindowId) {
+  const pid = (await display.x('xdotool', ['getwindowpid', mainWindowId])).trim();
+  return waitFor(
+    async () => {
+      const active = (await display.x('xdotool', ['getactivewindow'])).trim();
+      if (active === mainWindowId) return null;
+      return (await display.x('xdotool', ['getwindowpid', active])).trim() === pid && active;
+    },
+    { what: 'the dialog' },
+  );
+}
+
+/**
+ * Answers a file chooser with a path, pasted through the clipboard (typing is
+ * unreliable there): into the location bar of an open dialog, or into the name
+ * field of a save dialog (`locationBar: false`).
+ */
+export async function pasteIntoChooser(display, windowId, text, { locationBar = true } = {}) {
+  spawnSync('xclip', ['-selection', 'clipboard'], { input: text, env: display.env, stdio: ['pipe', 'ignore', 'ignore'] });
+  await waitFor(async () => (await display.x('xclip', ['-selection', 'clipboard', '-o'])) === text, {
+    what: 'the clipboard',
+  });
+  await pressKeys(display, windowId, ...(locationBar ? ['ctrl+l'] : []), 'ctrl+a', 'ctrl+v', 'Return');
 }

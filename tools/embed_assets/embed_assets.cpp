@@ -128,14 +128,11 @@ std::string page_source(const std::string& index, const std::string& viewer, con
 }
 
 std::string window_icon_source(const std::string& svg_path) {
-  GError* error = nullptr;
+  GError* raw_error = nullptr;
   std::unique_ptr<GdkPixbuf, decltype(&g_object_unref)> pixbuf(
-      gdk_pixbuf_new_from_file_at_scale(svg_path.c_str(), 32, 32, FALSE, &error), &g_object_unref);
-  if (!pixbuf) {
-    std::string text = error ? error->message : "unknown error";
-    g_clear_error(&error);
-    throw Failure{"cannot draw " + svg_path + ": " + text};
-  }
+      gdk_pixbuf_new_from_file_at_scale(svg_path.c_str(), 32, 32, FALSE, &raw_error), &g_object_unref);
+  std::unique_ptr<GError, decltype(&g_error_free)> error(raw_error, &g_error_free);
+  if (!pixbuf) throw Failure{"cannot draw " + svg_path + ": " + (error ? error->message : "unknown error")};
   const int width = gdk_pixbuf_get_width(pixbuf.get()), height = gdk_pixbuf_get_height(pixbuf.get());
   const int channels = gdk_pixbuf_get_n_channels(pixbuf.get()), stride = gdk_pixbuf_get_rowstride(pixbuf.get());
   if (width != 32 || height != 32 || channels != 4) throw Failure{"the window icon must draw as 32 x 32 RGBA"};

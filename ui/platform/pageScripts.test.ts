@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 // The scripts the host adds to every page before the page's own script:
-// the bridge, the alert replacement and the link listener.
+// the bridge, the alert and confirm replacements and the link listener.
 
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
@@ -124,7 +124,7 @@ describe('page bridge', () => {
   });
 });
 
-describe('alert', () => {
+describe('alert and confirm', () => {
   it('returns at once and asks the host for a message box', async () => {
     answer = () => new Promise(() => {}); // the box stays open
     expect(window.alert('Failed to save file: disk full')).toBeUndefined();
@@ -134,6 +134,13 @@ describe('alert', () => {
     ]);
     window.alert(42);
     expect(sent[1].args).toEqual({ message: '42' });
+  });
+
+  it('confirm asks the dialog module for its confirm box and answers a promise', async () => {
+    answer = async () => 'err:Command plugin:dialog|confirm not allowed by ACL';
+    const asked = window.confirm('Sure?') as unknown as Promise<unknown>;
+    await expect(asked).rejects.toBe('Command plugin:dialog|confirm not allowed by ACL');
+    expect(sent).toEqual([expect.objectContaining({ cmd: 'plugin:dialog|confirm', args: { message: 'Sure?' } })]);
   });
 });
 
