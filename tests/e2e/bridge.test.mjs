@@ -225,7 +225,7 @@ test('restart starts the program again with the same arguments and ends this one
       const running = await pids();
       return running.length === 1 && running;
     }, { what: 'the window of the first process' });
-    await session.execute("window.__QUARNEL__.invoke('plugin:process|restart'); return null;");
+    await session.execute("setTimeout(() => window.__QUARNEL__.invoke('plugin:process|restart'), 50); return null;");
     again = await waitFor(async () => (await pids()).find((pid) => pid !== first), { what: 'the program to start again' });
     const argumentsOf = (pid) => readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').slice(1, -1);
     assert.deepEqual(argumentsOf(again), ['--kept', 'a b']);
@@ -241,7 +241,8 @@ test('exit ends the program', async () => {
   await session.waitForLoad();
   const id = await findWindow(display, TITLE);
   const pid = Number((await display.x('xdotool', ['getwindowpid', id])).trim());
-  await session.execute("window.__QUARNEL__.invoke('plugin:process|exit', { code: 0 }); return null;");
+  // Called after the script returns, so the driver has its answer before the process ends.
+  await session.execute("setTimeout(() => window.__QUARNEL__.invoke('plugin:process|exit', { code: 0 }), 50); return null;");
   await waitFor(() => spawnSync('kill', ['-0', String(pid)]).status !== 0, { what: 'the process to end' });
   await waitForNoWindow(display, TITLE);
 });

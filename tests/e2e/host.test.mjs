@@ -61,8 +61,8 @@ test("the page's own script runs and an injected inline script is refused", asyn
   const session = await Session.start(driver);
   try {
     await session.waitForLoad();
-    // The start page is drawn by the page's own module script.
-    const heading = await session.findElement('h1');
+    // The start page is drawn by the page's own module script, which may render after the load.
+    const heading = await waitFor(() => session.findElement('h1').catch(() => null), { what: 'the heading' });
     assert.equal(await session.elementText(heading), 'Intelligent Wire Harness Visualizer');
 
     const outcome = await session.executeAsync(`
@@ -90,7 +90,7 @@ test('the page fetches its own assets; other hosts are refused by connect-src', 
         const r = await fetch(path);
         const text = await r.text();
         return { status: r.status, type: r.headers.get('content-type'), csp: r.headers.has('content-security-policy'),
-                 nonce: /<style nonce="(\\d+)"/.exec(text)?.[1] ?? null, icon: text.includes('clip_quarnel_icon') };
+                 nonce: /<style[^>]* nonce="(\\d+)"/.exec(text)?.[1] ?? null, icon: text.includes('clip_quarnel_icon') };
       };
       // connect-src: the configured origins pass, any other host is refused.
       const blocked = [];

@@ -87,6 +87,9 @@ export async function startDisplay({ width = 1920, height = 1080 } = {}) {
     XDG_RUNTIME_DIR: runtime,
     GSETTINGS_BACKEND: 'memory',
     NO_AT_BRIDGE: '1',
+    // Software rendering would fill a shader cache that the web process writes
+    // until it ends, racing the clean-up below.
+    MESA_SHADER_CACHE_DISABLE: 'true',
   };
   delete env.WAYLAND_DISPLAY;
   const openbox = spawn('openbox', ['--sm-disable'], { env, stdio: 'ignore' });
@@ -106,7 +109,8 @@ export async function startDisplay({ width = 1920, height = 1080 } = {}) {
       stopChild(openbox);
       stopChild(xvfb);
       await sleep(50);
-      rmSync(root, { recursive: true, force: true });
+      // The program may still be writing its caches: retry what appears meanwhile.
+      rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }

@@ -53,6 +53,7 @@ export function FieldCard({ field, value, matches, duplicate, dark, onChange }: 
           )}
         </span>
       </div>
+      {/* Options are keyed by place: a split can leave a header name in the list twice. */}
       <select
         aria-label={field.label}
         value={value}
@@ -62,8 +63,8 @@ export function FieldCard({ field, value, matches, duplicate, dark, onChange }: 
         <option value="">{NONE_OPTION_TEXT}</option>
         {best.length > 0 && (
           <optgroup label="Best Matches" className="font-bold italic text-accent">
-            {best.map((m) => (
-              <option key={m.header} value={m.header}>
+            {best.map((m, index) => (
+              <option key={index} value={m.header}>
                 {m.header}
               </option>
             ))}
@@ -71,8 +72,8 @@ export function FieldCard({ field, value, matches, duplicate, dark, onChange }: 
         )}
         {others.length > 0 && (
           <optgroup label="Other Columns" className="italic text-gray-500">
-            {others.map((m) => (
-              <option key={m.header} value={m.header}>
+            {others.map((m, index) => (
+              <option key={index} value={m.header}>
                 {m.header}
               </option>
             ))}

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { ColumnMapping, RawRow } from '../stores/records';
@@ -108,6 +108,23 @@ describe('SanitizeScreen choices', () => {
     expect(app.phase).toBe('SANITIZE');
     expect(screen.getByText(/Split Applied/)).toBeTruthy();
     expect(screen.queryByText(/Split$/, { selector: 'button' })).toBeNull();
+  });
+
+  it('lists a header name that a split repeats once per column', () => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const rows: RawRow[] = [
+      { Wire: 'W1', From: 'J1.1', From_ID: 'old', To: 'J2' },
+      { Wire: 'W2', From: 'J1.2', From_ID: 'old', To: 'J2' },
+      { Wire: 'W3', From: 'J3.1', From_ID: 'old', To: 'J2' },
+    ];
+    loadSheet(['Wire', 'From', 'From_ID', 'To'], rows);
+    render(<SanitizeScreen />);
+    fireEvent.click(screen.getByText(/Split/, { selector: 'button' }));
+    expect(useAppStore.getState().rawHeaders).toEqual(['Wire', 'From_ID', 'From_Cavity', 'From_ID', 'To']);
+    const options = [...card('Wire Color').querySelectorAll('option')].map((o) => o.textContent);
+    expect(options.filter((text) => text === 'From_ID')).toHaveLength(2);
+    expect(errors).not.toHaveBeenCalled();
+    errors.mockRestore();
   });
 
   it('starts a new project', () => {

@@ -193,14 +193,14 @@ export function SanitizeScreen() {
           <button
             type="button"
             onClick={() => useAppStore.getState().resetApp()}
-            className={`flex items-center rounded px-4 py-2 text-sm ${dark ? 'text-gray-300 hover:bg-gray-800' : 'text-gray-700 hover:bg-gray-200'}`}
+            className={`flex items-center gap-1 rounded px-4 py-2 text-sm ${dark ? 'text-gray-300 hover:bg-gray-800' : 'text-gray-700 hover:bg-gray-200'}`}
           >
             <ArrowLeft size={16} /> New Project
           </button>
           <button
             type="button"
             onClick={generateDiagram}
-            className="flex items-center rounded bg-accent px-6 py-2 font-bold text-white shadow hover:bg-accent/90"
+            className="flex items-center gap-1 rounded bg-accent px-6 py-2 font-bold text-white shadow hover:bg-accent/90"
           >
             Generate Diagram <ArrowRight size={16} />
           </button>

@@ -29,8 +29,8 @@ export function SplitOffers({ offers, applied, dark, onSplit }: SplitOffersProps
             We detected concatenated Connector ID and Cavity values (separated by a period or colon) in your data. Splitting will replace the
             original column with two new columns for better mapping.
           </p>
-          {offers.map((offer) => (
-            <div key={offer.column} data-offer={offer.column} className="flex flex-wrap items-center gap-2 text-sm">
+          {offers.map((offer, index) => (
+            <div key={`${offer.column}-${index}`} data-offer={offer.column} className="flex flex-wrap items-center gap-2 text-sm">
               <span className="font-mono font-bold">{offer.column}</span>
               <span>(e.g., {offer.sampleValues[0]})</span>
               <ArrowRight size={14} />
@@ -38,7 +38,7 @@ export function SplitOffers({ offers, applied, dark, onSplit }: SplitOffersProps
               <button
                 type="button"
                 onClick={() => onSplit(offer.column)}
-                className="ml-auto flex items-center rounded bg-blue-600 px-3 py-1 text-xs font-bold text-white hover:bg-blue-500"
+                className="ml-auto flex items-center gap-1 rounded bg-blue-600 px-3 py-1 text-xs font-bold text-white hover:bg-blue-500"
               >
                 <Scissors size={12} /> Split
               </button>
@@ -49,7 +49,7 @@ export function SplitOffers({ offers, applied, dark, onSplit }: SplitOffersProps
               <span className="font-mono line-through opacity-70">{split.column}</span>
               <ArrowRight size={14} />
               <NewNames column={split.column} dark={dark} />
-              <span className={`ml-auto flex items-center text-xs font-bold ${dark ? 'text-green-400' : 'text-green-700'}`}>
+              <span className={`ml-auto flex items-center gap-1 text-xs font-bold ${dark ? 'text-green-400' : 'text-green-700'}`}>
                 <CircleCheck size={14} /> Split Applied
               </span>
             </div>

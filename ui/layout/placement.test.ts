@@ -110,3 +110,16 @@ describe('placeNewNodes on a generated harness', () => {
     expect(positions(placeNewNodes(current, edges, remembered))).toEqual(positions(reference));
   });
 });
+
+describe('placeNewNodes with far-out remembered positions', () => {
+  it.each([
+    ['past the grid of buckets', [at('A', 1e20, 0)], wires('N>A'), [1e20 + 400, 0]],
+    ['far to the left and below', [at('A', -1e300, 5e299)], wires('N>A'), [-1e300, 5e299]],
+    ['whose sum overflows', [at('A', 1.7e308, 0), at('B', 1.7e308, 0)], wires('N>A', 'N>B'), [1.7e308, 0]],
+  ])('%s: ends at a finite place, as the plain rule does', (_, known, edges, [x, y]) => {
+    const placed = placeNewNodes([...known, at('N', 0, 0)], edges, remember(...known));
+    expect(positions(placed).N).toEqual([x, y]);
+    const boxes = known.map((n) => ({ x: n.position.x, y: n.position.y, w: 280, h: 180 }));
+    expect(placed.at(-1)!.position).toEqual(findFreeSpot({ x, y }, 280, 180, boxes));
+  });
+});

@@ -114,6 +114,23 @@ describe('identical answers to the plain rule', () => {
     expect(moved.length).toBeGreaterThan(20);
   });
 
+  it.each([
+    ['a node past the grid of cells', [1e20, 0], [0, 0, 1000, 500]],
+    ['a node far to the left', [-1e300, 200], [0, 0, 1000, 500]],
+    ['a wire far out, across a node', [1e19, 0], [1e19 - 600, 20, 1e19 + 900, 20]],
+  ])('with %s, as the plain rule', (_, [x, y], [sx, sy, tx, ty]) => {
+    const at = (id: string, px: number, py: number): HarnessNode => ({
+      id,
+      type: 'connector',
+      position: { x: px, y: py },
+      data: { partNumber: null, description: null, pins: [], expanded: false },
+    });
+    const nodes = [at('FAR', x, y), at('MID', 480, 200)];
+    expect(buildRouteObstacles(nodes).route(sx, sy, tx, ty, 0, 'S', 'T')).toBe(
+      referenceRoute(sx, sy, tx, ty, 0, nodes.map(nodeObstacleBox)),
+    );
+  });
+
   it('with the wire ends left out by id, and no other nodes giving the default run', () => {
     const nodes = [
       { id: 'S', type: 'connector' as const, position: { x: 400, y: 100 }, data: { partNumber: null, description: null, pins: [], expanded: false } },

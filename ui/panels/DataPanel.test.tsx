@@ -110,6 +110,13 @@ describe('Data Panel', () => {
     fireEvent.click(document.querySelectorAll('thead th')[2].querySelector('button')!);
     expect(harness().visibleColumns).toEqual(['Gauge', 'Length', 'ID']);
   });
+
+  it('a lone column shows no move box at all', () => {
+    useHarnessStore.setState({ visibleColumns: ['ID'] });
+    render(<DataPanel />);
+    select(['J1']);
+    expect(document.querySelector('thead th')!.children).toHaveLength(1);
+  });
 });
 
 describe('Data Panel paging and reset', () => {

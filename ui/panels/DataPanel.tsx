@@ -75,24 +75,29 @@ export function DataPanel() {
         <table className="w-full text-left text-[10px] text-gray-200">
           <thead className="sticky top-0 bg-gray-900 text-gray-400">
             <tr>
-              {columns.map((column, index) => (
-                <th key={column} className="group relative px-2 py-1 font-normal">
-                  <div className="max-w-48 truncate">{column}</div>
-                  <span className="absolute top-0.5 right-0.5 hidden gap-0.5 rounded border border-gray-700 bg-gray-800 px-0.5 group-hover:flex">
-                    {MOVES.filter((m) => canMoveColumn(index, columns.length, m.direction)).map((m) => (
-                      <button
-                        key={m.direction}
-                        type="button"
-                        title={m.title}
-                        onClick={(e) => move(e, index, m.direction)}
-                        className="text-[9px] font-bold text-gray-300 hover:text-accent"
-                      >
-                        {m.arrow}
-                      </button>
-                    ))}
-                  </span>
-                </th>
-              ))}
+              {columns.map((column, index) => {
+                const moves = MOVES.filter((m) => canMoveColumn(index, columns.length, m.direction));
+                return (
+                  <th key={column} className="group relative px-2 py-1 font-normal">
+                    <div className="max-w-48 truncate">{column}</div>
+                    {moves.length > 0 && (
+                      <span className="absolute top-0.5 right-0.5 hidden gap-0.5 rounded border border-gray-700 bg-gray-800 px-0.5 group-hover:flex">
+                        {moves.map((m) => (
+                          <button
+                            key={m.direction}
+                            type="button"
+                            title={m.title}
+                            onClick={(e) => move(e, index, m.direction)}
+                            className="text-[9px] font-bold text-gray-300 hover:text-accent"
+                          >
+                            {m.arrow}
+                          </button>
+                        ))}
+                      </span>
+                    )}
+                  </th>
+                );
+              })}
             </tr>
           </thead>
           <tbody>

@@ -187,14 +187,26 @@ describe('folding sections', () => {
 });
 
 describe('closing', () => {
-  it('leaves a menu button that brings the panel back, open and folded', () => {
+  it('leaves a menu button that brings the panel back with its sections as they were', () => {
     render(<QuickAccessPanel />);
     unfold('Wire Annotations');
     fireEvent.click(screen.getByLabelText('Close Quick Access'));
     expect(searchBox()).toBeNull();
+    expect(screen.queryByText('Wire Annotations')).toBeNull();
     fireEvent.click(screen.getByLabelText('Show Quick Access'));
     expect(searchBox()).not.toBeNull();
-    expect(screen.getByText('Wire Annotations')).toBeTruthy();
+    expect(screen.getByText('Wire Gauge')).toBeTruthy();
+    expect(screen.queryByText('No signals found.')).toBeNull();
     expect(useAppStore.getState().isSidebarOpen).toBe(true);
+  });
+
+  it('mounted anew, shows the panel open with every section folded', () => {
+    const first = render(<QuickAccessPanel />);
+    unfold('Wire Annotations');
+    fireEvent.click(screen.getByLabelText('Close Quick Access'));
+    first.unmount();
+    render(<QuickAccessPanel />);
+    expect(searchBox()).not.toBeNull();
+    expect(screen.queryByText('Wire Gauge')).toBeNull();
   });
 });

@@ -13,14 +13,16 @@ import {
   X,
 } from 'lucide-react';
 import { useAppStore } from '../stores/appStore';
+import { mappedCanonicalHeaders } from '../stores/graphBuilding';
 import { NO_EDGE_LABELS, useHarnessStore } from '../stores/harnessStore';
 import type { EdgeLabelToggles } from '../stores/records';
 import { valueText } from '../stores/records';
 import { Tooltip } from '../shell/Tooltip';
-import { allEdgeLabels, defaultColumns } from './choiceRules';
 import { gatherSearchNodeIds } from './searchGather';
 
 const FIT_AFTER_LAYOUT_MS = 100;
+
+const ALL_EDGE_LABELS: EdgeLabelToggles = { gauge: true, color: true, length: true, twisted: true };
 
 const EDGE_LABEL_CHOICES: { key: keyof EdgeLabelToggles; label: string }[] = [
   { key: 'gauge', label: 'Wire Gauge' },
@@ -52,11 +54,28 @@ async function autoLayoutAndFit(): Promise<void> {
 
 function applyDefaultColumns(): void {
   const { columnMapping } = useAppStore.getState();
-  useHarnessStore.getState().setVisibleColumns(defaultColumns(columnMapping));
+  useHarnessStore.getState().setVisibleColumns(mappedCanonicalHeaders(columnMapping));
+}
+
+type SectionName = 'annotations' | 'filter' | 'columns';
+
+/** One folding section's flag, owned by the panel so that closing and reopening it keeps the sections as they were. */
+interface Fold {
+  isUnfolded: boolean;
+  onToggle: () => void;
 }
 
 export function QuickAccessPanel() {
   const [isOpen, setIsOpen] = useState(true);
+  const [unfolded, setUnfolded] = useState<Record<SectionName, boolean>>({
+    annotations: false,
+    filter: false,
+    columns: false,
+  });
+  const fold = (name: SectionName): Fold => ({
+    isUnfolded: unfolded[name],
+    onToggle: () => setUnfolded((u) => ({ ...u, [name]: !u[name] })),
+  });
 
   if (!isOpen) {
     return (
@@ -88,9 +107,9 @@ export function QuickAccessPanel() {
         <SearchBox />
         <LayoutTools />
         <div className="flex flex-col gap-2">
-          <WireAnnotationsSection />
-          <SignalFilterSection />
-          <ColumnsSection />
+          <WireAnnotationsSection fold={fold('annotations')} />
+          <SignalFilterSection fold={fold('filter')} />
+          <ColumnsSection fold={fold('columns')} />
         </div>
       </div>
     </div>
@@ -244,15 +263,15 @@ const HEADER_ACTION_COLOUR: Record<HeaderAction['label'], string> = {
   Clear: 'text-gray-500',
 };
 
-function FoldingSection(props: { title: ReactNode; actions: HeaderAction[]; children: ReactNode }) {
-  const [isUnfolded, setIsUnfolded] = useState(false);
+function FoldingSection(props: { title: ReactNode; actions: HeaderAction[]; fold: Fold; children: ReactNode }) {
+  const { isUnfolded, onToggle } = props.fold;
   const Chevron = isUnfolded ? ChevronDown : ChevronRight;
   return (
     <div>
       <div
         role="button"
         aria-expanded={isUnfolded}
-        onClick={() => setIsUnfolded((v) => !v)}
+        onClick={onToggle}
         className="group flex cursor-pointer items-center justify-between border-b border-gray-700 pb-1"
       >
         <span className="flex items-center gap-1 text-sm font-semibold text-gray-300 group-hover:text-white">
@@ -291,15 +310,16 @@ function CheckRow(props: { checked: boolean; onChange: () => void; children: Rea
   );
 }
 
-function WireAnnotationsSection() {
+function WireAnnotationsSection({ fold }: { fold: Fold }) {
   const edgeLabelToggles = useHarnessStore((s) => s.edgeLabelToggles);
   const toggleEdgeLabel = useHarnessStore((s) => s.toggleEdgeLabel);
   const setEdgeLabelToggles = useHarnessStore((s) => s.setEdgeLabelToggles);
   return (
     <FoldingSection
+      fold={fold}
       title="Wire Annotations"
       actions={[
-        { label: 'All', onClick: () => setEdgeLabelToggles(allEdgeLabels()) },
+        { label: 'All', onClick: () => setEdgeLabelToggles({ ...ALL_EDGE_LABELS }) },
         { label: 'Clear', onClick: () => setEdgeLabelToggles({ ...NO_EDGE_LABELS }) },
       ]}
     >
@@ -314,13 +334,14 @@ function WireAnnotationsSection() {
   );
 }
 
-function SignalFilterSection() {
+function SignalFilterSection({ fold }: { fold: Fold }) {
   const allSignalTypes = useHarnessStore((s) => s.allSignalTypes);
   const activeFilters = useHarnessStore((s) => s.activeFilters);
   const toggleFilter = useHarnessStore((s) => s.toggleFilter);
   const setActiveFilters = useHarnessStore((s) => s.setActiveFilters);
   return (
     <FoldingSection
+      fold={fold}
       title="Filter: Signal Type"
       actions={[
         { label: 'All', onClick: () => setActiveFilters([...allSignalTypes]) },
@@ -339,13 +360,14 @@ function SignalFilterSection() {
   );
 }
 
-function ColumnsSection() {
+function ColumnsSection({ fold }: { fold: Fold }) {
   const allColumns = useHarnessStore((s) => s.allColumns);
   const visibleColumns = useHarnessStore((s) => s.visibleColumns);
   const toggleColumnVisibility = useHarnessStore((s) => s.toggleColumnVisibility);
   const setVisibleColumns = useHarnessStore((s) => s.setVisibleColumns);
   return (
     <FoldingSection
+      fold={fold}
       title={
         <span className="flex flex-col leading-tight">
           <span>Data Panel:</span>

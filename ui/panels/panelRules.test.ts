@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
+import { mappedCanonicalHeaders } from '../stores/graphBuilding';
 import type { HarnessNode, MappedRow, WireEdge } from '../stores/records';
 import { cellText } from './cellText';
-import { defaultColumns } from './choiceRules';
 import { canMoveColumn, moveColumn } from './columnMoves';
 import { loadMoreLabel } from './rowPaging';
 import { rowsBehindSelection, selectionKeys, selectionOf, selectionSummary } from './rowSelection';
@@ -149,7 +149,7 @@ describe('cell texts', () => {
 
 describe('default columns', () => {
   it('takes the mapped headers in canonical order, leaving out unmapped keys', () => {
-    expect(defaultColumns({ To_ID: 'To', ID: 'Circuit', From_ID: 'From', Wire_color: '', Signal_Name: 'Net' })).toEqual([
+    expect(mappedCanonicalHeaders({ To_ID: 'To', ID: 'Circuit', From_ID: 'From', Wire_color: '', Signal_Name: 'Net' })).toEqual([
       'Circuit',
       'From',
       'To',
@@ -158,6 +158,6 @@ describe('default columns', () => {
   });
 
   it('is empty without a mapping, as in the web viewer', () => {
-    expect(defaultColumns({})).toEqual([]);
+    expect(mappedCanonicalHeaders({})).toEqual([]);
   });
 });
