@@ -18,7 +18,7 @@ FUZZ_LIBRARY_FLAGS := $(FUZZ_COMMON_FLAGS) -fsanitize=fuzzer-no-link,address,und
 # Expanded when linking, after `setup` has installed libzip.
 FUZZ_LIBS = $(shell pkg-config --libs libzip) -lpthread
 
-.PHONY: fuzz-build fuzz-smoke fuzz bench-sheet
+.PHONY: fuzz-build fuzz-binaries fuzz-smoke fuzz bench-sheet
 
 $(FUZZ_DIR)/obj/%.o: src/sheet/%.cpp $(SHEET_HEADERS)
 	@mkdir -p $(dir $@)
@@ -29,7 +29,11 @@ $(FUZZ_DIR)/obj/%.o: src/sheet/%.cpp $(SHEET_HEADERS)
 $(FUZZ_DIR)/%: fuzz/%.cpp $(FUZZ_OBJECTS) $(SHEET_HEADERS)
 	@$(FUZZ_CXX) $(FUZZ_CXXFLAGS) $< $(FUZZ_OBJECTS) $(FUZZ_LIBS) -o $@
 
-fuzz-build: $(addprefix $(FUZZ_DIR)/,$(FUZZERS))
+fuzz-build:
+	@$(MAKE) --no-print-directory -j $(JOBS) fuzz-binaries
+
+fuzz-binaries: $(addprefix $(FUZZ_DIR)/,$(FUZZERS))
+	@:
 
 $(FUZZ_OBJECTS): | setup
 

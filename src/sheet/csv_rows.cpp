@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -76,14 +77,30 @@ Result<std::string> read_csv_rows(std::string_view path) {
     if (auto error = utf8_error(records, record_number)) return *error;
     if (is_blank_record(records)) continue;
 
-    reply.begin_row();
+    // The row is written straight into the reply's memory, into room for
+    // its longest possible form.
+    std::size_t room = 3;
+    for (const auto& member : layout.members()) room += member.prefix.size() + 1;
+    room += json_string_room(records.text().size()) + 2 * records.field_count();
+    std::string& out = reply.text();
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    char* p = out.data() + start;
+    if (reply.rows() != 0) *p++ = ',';
+    *p++ = '{';
+    bool first = true;
     for (const auto& member : layout.members()) {
       const std::int64_t column = RowLayout::source_column(member, records.field_count());
       if (column < 0) continue;
-      reply.begin_member(member.prefix);
-      append_json_string(reply.text(), records.field(static_cast<std::size_t>(column)));
+      if (!first) *p++ = ',';
+      first = false;
+      std::memcpy(p, member.prefix.data(), member.prefix.size());
+      p += member.prefix.size();
+      p = write_json_string(p, records.field(static_cast<std::size_t>(column)));
     }
-    reply.end_row();
+    *p++ = '}';
+    out.resize(static_cast<std::size_t>(p - out.data()));
+    reply.count_row();
     if (reply.over_limit()) return Error{reply_too_large_text()};
 
     // Once the first rows show how the reply grows with the input, size it

@@ -34,6 +34,8 @@ constexpr EscapeTable kEscapes;
 
 }  // namespace
 
+namespace {
+
 // True when one of the eight bytes needs escaping: below 0x20, '"' or '\\'.
 inline bool needs_escape(std::uint64_t word) {
   constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
@@ -42,34 +44,47 @@ inline bool needs_escape(std::uint64_t word) {
   return (control | has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\'))) != 0;
 }
 
-void append_json_string(std::string& out, std::string_view text) {
-  out.push_back('"');
-  std::size_t run = 0;
+}  // namespace
+
+char* write_json_string(char* out, std::string_view text) {
+  *out++ = '"';
   std::size_t i = 0;
-  // Most texts need no escape at all: skip them eight bytes at a time.
+  // Most texts need no escape at all: copy them eight bytes at a time.
   while (text.size() - i >= 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
     if (needs_escape(word)) break;
+    std::memcpy(out, &word, 8);
+    out += 8;
     i += 8;
   }
   for (; i < text.size(); ++i) {
-    const char escape = kEscapes.entries[static_cast<unsigned char>(text[i])];
-    if (escape == 0) continue;
-    out.append(text.data() + run, i - run);
-    run = i + 1;
-    out.push_back('\\');
-    out.push_back(escape);
+    const char c = text[i];
+    const char escape = kEscapes.entries[static_cast<unsigned char>(c)];
+    if (escape == 0) {
+      *out++ = c;
+      continue;
+    }
+    *out++ = '\\';
+    *out++ = escape;
     if (escape == 'u') {
       static constexpr char kHex[] = "0123456789abcdef";
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      out.append("00");
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
+      const unsigned char byte = static_cast<unsigned char>(c);
+      *out++ = '0';
+      *out++ = '0';
+      *out++ = kHex[byte >> 4];
+      *out++ = kHex[byte & 0xF];
     }
   }
-  out.append(text.data() + run, text.size() - run);
-  out.push_back('"');
+  *out++ = '"';
+  return out;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  out.resize(start + json_string_room(text.size()));
+  char* const end = write_json_string(out.data() + start, text);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::size_t json_string_length(std::string_view text) {

@@ -9,6 +9,13 @@ namespace quarnel::sheet {
 // Appends `text` (valid UTF-8) as a JSON string, quotes included.
 void append_json_string(std::string& out, std::string_view text);
 
+// The same into raw memory with json_string_room(text.size()) bytes free;
+// gives the end of what it wrote.
+char* write_json_string(char* out, std::string_view text);
+
+// The most a text of `size` bytes takes as a JSON string (every byte \u00XX).
+constexpr std::size_t json_string_room(std::size_t size) { return 6 * size + 2; }
+
 // Length of `text` once written by append_json_string.
 std::size_t json_string_length(std::string_view text);
 

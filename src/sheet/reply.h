@@ -22,20 +22,9 @@ class Reply {
 
   void reserve(std::size_t bytes) { json_.reserve(bytes < kMaxReplyBytes ? bytes : kMaxReplyBytes); }
 
-  void begin_row() {
-    if (rows_ != 0) json_.push_back(',');
-    json_.push_back('{');
-    first_member_ = true;
-    ++rows_;
-  }
-  // Writes the separator and the member's `"name":` prefix; the caller then
-  // appends the value to text().
-  void begin_member(std::string_view prefix) {
-    if (!first_member_) json_.push_back(',');
-    first_member_ = false;
-    json_.append(prefix);
-  }
-  void end_row() { json_.push_back('}'); }
+  // The caller writes each row object into text(), led by a comma after the
+  // first row, then counts it.
+  void count_row() { ++rows_; }
 
   std::string& text() { return json_; }
   bool over_limit() const { return json_.size() > kMaxReplyBytes; }
@@ -49,7 +38,6 @@ class Reply {
  private:
   std::string json_;
   std::size_t rows_ = 0;
-  bool first_member_ = true;
 };
 
 }  // namespace quarnel::sheet
