@@ -23,20 +23,21 @@ build: configure
 run: build
 	@bash scripts/run $(BUILD_DIR)/quarnel
 
+# -k: every suite runs; make fails when any of them failed.
 test: build
-	@$(MAKE) --no-print-directory test-cpp test-ui test-e2e $(EXTRA_TESTS)
+	@$(MAKE) --no-print-directory -k test-cpp test-ui test-e2e $(EXTRA_TESTS)
 
 test-cpp:
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-ui: typecheck
-	@npx vitest run
+	@npx vitest run --passWithNoTests
 
 typecheck:
 	@npx tsc --noEmit -p tsconfig.json
 
 test-e2e:
-	@if [ -x scripts/e2e ]; then bash scripts/e2e $(BUILD_DIR)/quarnel; else echo "e2e: no real-window tests yet"; fi
+	@bash scripts/e2e $(BUILD_DIR)/quarnel
 
 clean:
 	rm -rf $(BUILD_DIR) ui/dist

@@ -6,7 +6,8 @@ import { fileURLToPath } from 'node:url';
 import { nonceAndEscapePlugin } from './build/nonce-and-escape';
 
 // Each page is its own build: with two inputs in one build the single-file
-// plugin leaves a reference to a deleted chunk.
+// plugin leaves a reference to a deleted chunk. Both pages build index.html;
+// the viewer build writes it as viewer.html.
 const page = process.env.PAGE === 'viewer' ? 'viewer' : 'index';
 const root = fileURLToPath(new URL('.', import.meta.url));
 
@@ -14,11 +15,13 @@ export default defineConfig({
   root,
   base: './',
   publicDir: false,
-  plugins: [react(), tailwindcss(), viteSingleFile({ removeViteModuleLoader: true }), nonceAndEscapePlugin(page)],
+  plugins: [react(), tailwindcss(), viteSingleFile({ removeViteModuleLoader: true, outputFileName: `${page}.html` }), nonceAndEscapePlugin(page)],
   build: {
-    outDir: fileURLToPath(new URL('./dist', import.meta.url)),
+    // CMake builds into its own folder; a plain `npm run build` into ui/dist.
+    outDir: process.env.QUARNEL_UI_OUT_DIR ?? fileURLToPath(new URL('./dist', import.meta.url)),
+    modulePreload: { polyfill: false },
     emptyOutDir: false,
     assetsInlineLimit: 100_000_000,
-    rollupOptions: { input: fileURLToPath(new URL(`./${page}.html`, import.meta.url)) },
+    rollupOptions: { input: fileURLToPath(new URL('./index.html', import.meta.url)) },
   },
 });

@@ -67,13 +67,30 @@ export function findFreeSpot(start: Point, w: number, h: number, boxes: readonly
 // Collision is a yes/no question, so the answer does not depend on box order.
 const BUCKET = 512;
 
+/** The buckets a span reaches, or null where bucket numbers would not count one by one. */
+function bucketRange(from: number, to: number): [number, number] | null {
+  const first = Math.floor(from / BUCKET);
+  const last = Math.floor(to / BUCKET);
+  return Number.isSafeInteger(first) && Number.isSafeInteger(last) && first <= last ? [first, last] : null;
+}
+
 class BucketedBoxes implements ObstacleSet {
   private readonly buckets = new Map<string, PlacementBox[]>();
+  private readonly all: PlacementBox[] = [];
+  // Boxes far out (or not-a-number) that no bucket holds: always tested.
+  private readonly loose: PlacementBox[] = [];
 
   add(b: PlacementBox): void {
+    this.all.push(b);
     // A box reaches candidates whose left edge is below b.x + b.w + 40 (and likewise in y).
-    for (let bx = Math.floor(b.x / BUCKET); bx <= Math.floor((b.x + b.w + CLEARANCE) / BUCKET); bx++) {
-      for (let by = Math.floor(b.y / BUCKET); by <= Math.floor((b.y + b.h + CLEARANCE) / BUCKET); by++) {
+    const xs = bucketRange(b.x, b.x + b.w + CLEARANCE);
+    const ys = bucketRange(b.y, b.y + b.h + CLEARANCE);
+    if (!xs || !ys) {
+      this.loose.push(b);
+      return;
+    }
+    for (let bx = xs[0]; bx <= xs[1]; bx++) {
+      for (let by = ys[0]; by <= ys[1]; by++) {
         const key = `${bx},${by}`;
         const list = this.buckets.get(key);
         if (list) list.push(b);
@@ -83,14 +100,28 @@ class BucketedBoxes implements ObstacleSet {
   }
 
   collidesWith(x: number, y: number, w: number, h: number): boolean {
-    for (let bx = Math.floor(x / BUCKET); bx <= Math.floor((x + w + CLEARANCE) / BUCKET); bx++) {
-      for (let by = Math.floor(y / BUCKET); by <= Math.floor((y + h + CLEARANCE) / BUCKET); by++) {
+    const xs = bucketRange(x, x + w + CLEARANCE);
+    const ys = bucketRange(y, y + h + CLEARANCE);
+    if (!xs || !ys) return this.all.some((b) => collides(x, y, w, h, b));
+    if (this.loose.some((b) => collides(x, y, w, h, b))) return true;
+    for (let bx = xs[0]; bx <= xs[1]; bx++) {
+      for (let by = ys[0]; by <= ys[1]; by++) {
         const list = this.buckets.get(`${bx},${by}`);
         if (list && list.some((b) => collides(x, y, w, h, b))) return true;
       }
     }
     return false;
   }
+}
+
+/** The mean of one coordinate; far-out values whose sum overflows still give a finite mean. */
+function mean(points: readonly Point[], axis: 'x' | 'y'): number {
+  let sum = 0;
+  for (const p of points) sum += p[axis];
+  if (Number.isFinite(sum)) return sum / points.length;
+  let scaled = 0;
+  for (const p of points) scaled += p[axis] / points.length;
+  return scaled;
 }
 
 /**
@@ -120,20 +151,14 @@ export function placeNewNodes(
   for (let k = 0; k < result.length; k++) {
     const node = result[k];
     if (remembered.has(node.id)) continue;
-    let sumX = 0;
-    let sumY = 0;
-    let count = 0;
+    const near: Point[] = [];
     for (const w of wiresOf.get(node.id) ?? []) {
       const wire = wires[w];
       const other = wire.source === node.id ? wire.target : wire.source;
       const entry = remembered.get(other);
-      if (entry) {
-        sumX += entry.position.x;
-        sumY += entry.position.y;
-        count++;
-      }
+      if (entry) near.push(entry.position);
     }
-    const start = count > 0 ? { x: sumX / count + NEW_NODE_SHIFT, y: sumY / count } : node.position;
+    const start = near.length > 0 ? { x: mean(near, 'x') + NEW_NODE_SHIFT, y: mean(near, 'y') } : node.position;
     const box = placementBox(node);
     const spot = spiralSearch(start, box.w, box.h, obstacles);
     result[k] = { ...node, position: { x: spot.x, y: spot.y } };

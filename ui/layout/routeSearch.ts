@@ -215,6 +215,12 @@ export function findOrthogonalRoute(
 const CELL = 512;
 const MAX_CELLS_PER_BOX = 4096;
 
+/** Far out, cell numbers stop counting one by one (n + 1 === n): such spans skip the grid. */
+function countableCells(x1: number, x2: number, y1: number, y2: number): boolean {
+  const countable = (v: number) => Number.isSafeInteger(Math.floor(v / CELL));
+  return countable(x1) && countable(x2) && countable(y1) && countable(y2);
+}
+
 export interface RouteObstacleIndex {
   /** Like `findOrthogonalRoute` against every node except the two named ends. */
   route(sx: number, sy: number, tx: number, ty: number, offset: number, sourceId: string, targetId: string): number;
@@ -236,7 +242,7 @@ export function buildRouteObstacles(nodes: readonly HarnessNode[]): RouteObstacl
     const y1 = b.y - ROUTE_MARGIN;
     const y2 = b.y + b.height + ROUTE_MARGIN;
     const cellSpan = (Math.floor(x2 / CELL) - Math.floor(x1 / CELL) + 1) * (Math.floor(y2 / CELL) - Math.floor(y1 / CELL) + 1);
-    if (!(x1 <= x2 && y1 <= y2 && cellSpan <= MAX_CELLS_PER_BOX)) {
+    if (!(x1 <= x2 && y1 <= y2 && cellSpan <= MAX_CELLS_PER_BOX && countableCells(x1, x2, y1, y2))) {
       odd.push(i);
       return;
     }
@@ -270,7 +276,7 @@ export function buildRouteObstacles(nodes: readonly HarnessNode[]): RouteObstacl
       const cy1 = Math.floor(yLo / CELL);
       const cy2 = Math.floor(yHi / CELL);
       const span = (cx2 - cx1 + 1) * (cy2 - cy1 + 1);
-      if (!(span <= 4 * boxes.length + 64)) {
+      if (!(span <= 4 * boxes.length + 64 && countableCells(xLo, xHi, yLo, yHi))) {
         // Wider than the grid is worth (or unknown extents): look at every box.
         for (let i = 0; i < boxes.length && !search.blockedAll; i++) consider(i);
         return search.answer();
@@ -292,4 +298,23 @@ export function buildRouteObstacles(nodes: readonly HarnessNode[]): RouteObstacl
       return search.answer();
     },
   };
+}
+
+// A sweep asks once per wire against one node list: share its index.
+const indexByNodeList = new WeakMap<readonly HarnessNode[], RouteObstacleIndex>();
+
+/** The searched run of one wire against every node of the list but its own two ends. */
+export function routeAroundNodes(
+  nodes: readonly HarnessNode[],
+  sx: number,
+  sy: number,
+  tx: number,
+  ty: number,
+  offset: number,
+  sourceId: string,
+  targetId: string,
+): number {
+  let index = indexByNodeList.get(nodes);
+  if (!index) indexByNodeList.set(nodes, (index = buildRouteObstacles(nodes)));
+  return index.route(sx, sy, tx, ty, offset, sourceId, targetId);
 }

@@ -1,11 +1,21 @@
 // The page's only door to the native host. Every module goes through `invoke`.
-// This file fixes the shape that the screens code against; the transport and
-// the in-memory fake (ui/platform/fake.ts) implement it.
+// This file fixes the shape that the screens code against; `createPlatform`
+// (commands.ts) builds it over a transport: the host's (host.ts) or the
+// in-memory fake's (fake.ts).
 
+import { hostPlatform } from './host';
+
+/** JSON named arguments, or raw bytes for calls that carry binary data. */
 export type InvokeArgs = Record<string, unknown> | Uint8Array;
+/** Named values that travel beside a bytes payload (a write's path). */
+export type InvokeOptions = Record<string, unknown>;
+
+/** Resolves with the command's JSON reply; rejects with its plain error text (a string). */
+export type InvokeFn = <T = unknown>(cmd: string, args?: InvokeArgs, options?: InvokeOptions) => Promise<T>;
 
 export interface DialogFilter {
   name: string;
+  /** Without the dot; matched without regard to letter case. */
   extensions: string[];
 }
 
@@ -13,7 +23,6 @@ export interface OpenDialogOptions {
   filters?: DialogFilter[];
   defaultPath?: string;
   multiple?: boolean;
-  directory?: boolean;
   title?: string;
 }
 
@@ -24,6 +33,7 @@ export interface SaveDialogOptions {
 }
 
 export interface MessageOptions {
+  /** The product name ("Quarnel") when left out. */
   title?: string;
   kind?: 'info' | 'warning' | 'error';
   /** "OkCancel" asks a question and answers true for OK. */
@@ -32,11 +42,13 @@ export interface MessageOptions {
 
 export interface Platform {
   /** A named command: resolves with its JSON reply, rejects with its plain error text. */
-  invoke<T = unknown>(cmd: string, args?: InvokeArgs): Promise<T>;
+  invoke: InvokeFn;
   fs: {
     exists(path: string): Promise<boolean>;
     mkdir(path: string, options?: { recursive?: boolean }): Promise<void>;
+    /** UTF-8; a leading byte-order mark is skipped and invalid bytes are replaced. */
     readTextFile(path: string): Promise<string>;
+    /** Replaces the whole file; a failed write leaves the old file as it was. */
     writeTextFile(path: string, text: string): Promise<void>;
     writeFile(path: string, bytes: Uint8Array): Promise<void>;
   };
@@ -54,7 +66,42 @@ export interface Platform {
     dirname(path: string): Promise<string>;
   };
   process: {
+    /** Ends the program and starts it again with the same arguments. */
     relaunch(): Promise<void>;
     exit(code?: number): Promise<void>;
   };
+  app: {
+    name(): Promise<string>;
+    version(): Promise<string>;
+    identifier(): Promise<string>;
+  };
 }
+
+let current: Platform = hostPlatform;
+
+/** Replaces the platform every importer sees (tests put the fake in). */
+export function setPlatform(next: Platform): void {
+  current = next;
+}
+
+/** The platform in force; its members always lead to the one set last. */
+export const platform: Platform = {
+  invoke: (cmd, args, options) => current.invoke(cmd, args, options),
+  get fs() {
+    return current.fs;
+  },
+  get dialog() {
+    return current.dialog;
+  },
+  get path() {
+    return current.path;
+  },
+  get process() {
+    return current.process;
+  },
+  get app() {
+    return current.app;
+  },
+};
+
+export { createPlatform } from './commands';

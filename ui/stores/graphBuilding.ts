@@ -94,6 +94,16 @@ export function collectSignalTypes(edges: readonly WireEdge[]): RawValue[] {
   return [...seen];
 }
 
+/** The headers the mapping gives the canonical keys, in canonical order, unmapped keys left out. */
+export function mappedCanonicalHeaders(columnMapping: Readonly<Partial<ColumnMapping>>): string[] {
+  const columns: string[] = [];
+  for (const key of CANONICAL_FIELD_ORDER) {
+    const header = columnMapping[key];
+    if (header) columns.push(header);
+  }
+  return columns;
+}
+
 export function dataPanelColumns(
   rows: readonly MappedRow[],
   viewerMode: boolean,
@@ -104,11 +114,7 @@ export function dataPanelColumns(
   if (viewerMode || rawHeaders.length === 0) {
     return Object.keys(rows[0]).filter((key) => key !== 'undefined' && key !== 'null');
   }
-  const columns: string[] = [];
-  for (const key of CANONICAL_FIELD_ORDER) {
-    const header = columnMapping[key];
-    if (header) columns.push(header);
-  }
+  const columns = mappedCanonicalHeaders(columnMapping);
   const mapped = new Set(columns);
   for (const header of rawHeaders) if (!mapped.has(header)) columns.push(header);
   return columns;

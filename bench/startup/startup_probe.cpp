@@ -1,0 +1,15 @@
+// The program itself, started as usual, reporting when its first page has
+// loaded (monotonic µs) and its peak memory, then closing its window.
+#include <gtk/gtk.h>
+
+#include "application.h"
+#include "peak_memory.h"
+
+int main() {
+  quarnel::RunHooks hooks;
+  hooks.page_loaded = [](GtkWindow* window) {
+    g_print("loaded_us %" G_GINT64_FORMAT "\npeak_kb %ld\n", g_get_monotonic_time(), peak_memory_kb());
+    gtk_widget_destroy(GTK_WIDGET(window));
+  };
+  return quarnel::run(hooks);
+}

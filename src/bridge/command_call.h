@@ -1,0 +1,65 @@
+#pragma once
+// One command call from the page and its one answer.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace quarnel {
+
+// Binary payloads (the PDF export's bytes) travel as they are, never as JSON.
+struct RawBytes {
+  std::string data;
+};
+
+using CallArgs = std::variant<nlohmann::json, RawBytes>;
+
+struct CommandCall {
+  std::string name;
+  CallArgs args = nlohmann::json::object();
+  // Call options: named values that travel beside a bytes payload (a write's path).
+  nlohmann::json options = nlohmann::json::object();
+  std::string invoke_key;
+};
+
+// Success carries the reply as JSON text (a sheet's rows arrive already written);
+// failure carries the plain error text.
+struct CommandReply {
+  bool ok = false;
+  std::string text;
+
+  static CommandReply success(std::string json_text) { return {true, std::move(json_text)}; }
+  static CommandReply failure(std::string error_text) { return {false, std::move(error_text)}; }
+};
+
+// The page's pair of reply slots as seen from the host: answered exactly once.
+// Copies share one state, so an asynchronous module can keep it in a callback;
+// when the last copy goes without an answer the call still fails with a text
+// instead of hanging.
+class Reply {
+ public:
+  using Sink = std::function<void(CommandReply)>;
+
+  explicit Reply(Sink sink);
+
+  void send(CommandReply reply) const;
+  void succeed(std::string json_text) const { send(CommandReply::success(std::move(json_text))); }
+  void fail(std::string error_text) const { send(CommandReply::failure(std::move(error_text))); }
+  // A file name from the system need not be UTF-8: such bytes reach the page as
+  // U+FFFD instead of failing the dump (a dialog answers outside any handler).
+  void succeed_json(const nlohmann::json& value) const {
+    succeed(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+
+  bool answered() const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace quarnel

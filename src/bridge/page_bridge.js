@@ -1,0 +1,108 @@
+// The page side of the command bridge, run before any script of the page.
+// The invoke key stays inside this closure: the page reaches the host only
+// through window.__QUARNEL__.invoke(cmd, args, options).
+(function () {
+  'use strict';
+  if (window.__QUARNEL__) return;
+
+  var invokeKey = __QUARNEL_INVOKE_KEY__;
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers.quarnel;
+  var slots = new Map();
+
+  function newSlot(fn) {
+    var id;
+    do {
+      id = crypto.getRandomValues(new Uint32Array(1))[0];
+    } while (slots.has(id));
+    slots.set(id, fn);
+    return id;
+  }
+
+  function run(id, value) {
+    var fn = slots.get(id);
+    if (fn) fn(value);
+  }
+
+  // The host answers "ok:<JSON>" or "err:<text>"; anything else is no answer,
+  // and the call stays pending.
+  function deliver(answer, callback, error) {
+    if (typeof answer !== 'string') return;
+    if (answer.slice(0, 3) === 'ok:') run(callback, JSON.parse(answer.slice(3)));
+    else if (answer.slice(0, 4) === 'err:') run(error, answer.slice(4));
+  }
+
+  function isBytes(args) {
+    return args instanceof Uint8Array || args instanceof ArrayBuffer;
+  }
+
+  // Bytes go as the body of a POST to our own scheme; everything else as one
+  // script message.
+  function send(cmd, args, options, callback, error) {
+    if (isBytes(args)) {
+      return fetch('/__ipc/' + encodeURIComponent(cmd), {
+        method: 'POST',
+        body: args,
+        headers: {
+          'Content-Type': 'application/octet-stream',
+          'Quarnel-Invoke-Key': invokeKey,
+          'Quarnel-Callback': String(callback),
+          'Quarnel-Error': String(error),
+          'Quarnel-Options': encodeURIComponent(JSON.stringify(options))
+        }
+      }).then(function (response) {
+        return response.status === 200 ? response.text() : null;
+      });
+    }
+    return channel.postMessage(
+      JSON.stringify({
+        cmd: cmd,
+        args: args,
+        options: options,
+        callback: callback,
+        error: error,
+        invokeKey: invokeKey
+      })
+    );
+  }
+
+  function invoke(cmd, args, options) {
+    return new Promise(function (resolve, reject) {
+      if (!channel) {
+        reject('the native host is not available');
+        return;
+      }
+      var callback = newSlot(function (value) {
+        slots.delete(callback);
+        slots.delete(error);
+        resolve(value);
+      });
+      var error = newSlot(function (text) {
+        slots.delete(callback);
+        slots.delete(error);
+        reject(text);
+      });
+      var sent;
+      try {
+        sent = send(cmd, args === undefined ? {} : args, options === undefined ? {} : options, callback, error);
+      } catch (failure) {
+        run(error, String(failure && failure.message ? failure.message : failure));
+        return;
+      }
+      // A transport that fails means the host chose not to answer.
+      sent.then(
+        function (answer) {
+          deliver(answer, callback, error);
+        },
+        function () {}
+      );
+    });
+  }
+
+  Object.defineProperty(window, '__QUARNEL__', {
+    value: Object.freeze({ invoke: invoke }),
+    writable: false,
+    configurable: false,
+    enumerable: false
+  });
+})();

@@ -1,0 +1,186 @@
+#include "workbook_rows.h"
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+#include "compound_document.h"
+#include "file_handle.h"
+#include "json_text.h"
+#include "reply.h"
+#include "row_layout.h"
+#include "styles.h"
+#include "workbook_structure.h"
+#include "worksheet_cells.h"
+#include "zip_archive.h"
+
+namespace quarnel::sheet {
+
+namespace {
+
+// Room for a number's text when sizing the reply (a longer one just makes
+// the text grow).
+constexpr std::size_t kNumberTextBytes = 24;
+
+std::size_t value_length_estimate(const StoredCell& cell, const CellGrid& grid,
+                                  const std::vector<std::size_t>& shared_lengths) {
+  switch (cell.kind) {
+    case CellKind::SharedText:
+      return shared_lengths[cell.shared];
+    case CellKind::InlineText:
+      return json_string_length(std::string_view(grid.text).substr(cell.text.offset, cell.text.length));
+    case CellKind::DateTime:
+      return kNumberTextBytes + 2;
+    default:
+      return kNumberTextBytes;
+  }
+}
+
+struct RowSpan {
+  std::uint32_t first_row, last_row;  // inclusive
+  std::size_t first_cell, end_cell;   // the cells of those rows
+};
+
+// Writes the row objects of `span`, separated by commas.
+void write_rows(std::string& out, const RowSpan& span, const CellGrid& grid, const RowLayout& layout,
+                std::uint32_t first_column, std::size_t width) {
+  const auto& cells = grid.cells;
+  std::vector<const StoredCell*> by_column(width, nullptr);
+  std::size_t next = span.first_cell;
+  for (std::uint32_t row = span.first_row; row <= span.last_row; ++row) {
+    const std::size_t row_start = next;
+    for (; next < span.end_cell && cells[next].row == row; ++next)
+      by_column[cells[next].column - first_column] = &cells[next];
+    if (row != span.first_row) out.push_back(',');
+    out.push_back('{');
+    bool first = true;
+    for (const auto& member : layout.members()) {
+      if (!first) out.push_back(',');
+      first = false;
+      out.append(member.prefix);
+      // Every row is as wide as the range: the rightmost column of a name wins.
+      const StoredCell* cell = by_column[member.columns.back()];
+      if (cell != nullptr) append_cell_value(out, *cell, grid);
+      else out.append("null");
+    }
+    out.push_back('}');
+    for (std::size_t i = row_start; i < next; ++i) by_column[cells[i].column - first_column] = nullptr;
+  }
+}
+
+// Rows are written in parallel spans of about this many cells.
+constexpr std::size_t kCellsPerSpan = 1 << 18;
+constexpr std::size_t kMaxSpans = 8;
+
+}  // namespace
+
+std::string empty_sheet_error() { return "Empty sheet"; }
+
+Result<std::string> write_used_range_rows(const CellGrid& grid) {
+  const auto& cells = grid.cells;
+  if (cells.empty()) return Error{empty_sheet_error()};
+  std::uint32_t first_column = cells.front().column, last_column = first_column;
+  for (const StoredCell& cell : cells) {
+    first_column = std::min<std::uint32_t>(first_column, cell.column);
+    last_column = std::max<std::uint32_t>(last_column, cell.column);
+  }
+  const std::uint32_t first_row = cells.front().row;
+  const std::uint32_t last_row = cells.back().row;
+  const std::size_t width = last_column - first_column + 1;
+
+  std::vector<std::string> headers(width);
+  std::size_t data_start = 0;
+  for (; data_start < cells.size() && cells[data_start].row == first_row; ++data_start)
+    headers[cells[data_start].column - first_column] = cell_text(cells[data_start], grid);
+  const RowLayout layout(headers);
+  const auto& members = layout.members();
+  const std::size_t rows = last_row - first_row;
+  if (rows == 0) return std::string("[]");
+
+  // Every row has every member, so an empty row already costs this much; a
+  // few cells far apart can make that enormous.
+  std::size_t empty_row_bytes = 2 + members.size() * 4 + (members.size() - 1);
+  for (const auto& member : members) empty_row_bytes += member.prefix.size();
+  if (empty_row_bytes > kMaxReplyBytes / rows) return Error{reply_too_large_text()};
+
+  // Split the data rows into spans of whole rows with about equal cell counts.
+  const std::size_t data_cells = cells.size() - data_start;
+  const std::size_t span_count = std::clamp<std::size_t>(data_cells / kCellsPerSpan, 1, kMaxSpans);
+  std::vector<RowSpan> spans;
+  std::size_t cell = data_start;
+  std::uint32_t row = first_row + 1;
+  for (std::size_t k = 0; k < span_count && row <= last_row; ++k) {
+    std::uint32_t end_row = last_row;
+    if (k + 1 < span_count) {
+      const std::size_t split = data_start + data_cells * (k + 1) / span_count;
+      if (split < cells.size()) end_row = cells[split].row > row ? cells[split].row - 1 : row;
+    }
+    const std::size_t span_start = cell;
+    while (cell < cells.size() && cells[cell].row <= end_row) ++cell;
+    spans.push_back({row, end_row, span_start, cell});
+    row = end_row + 1;
+  }
+
+  std::vector<std::size_t> shared_lengths(grid.shared.size());
+  for (std::size_t i = 0; i < grid.shared.size(); ++i) shared_lengths[i] = grid.shared.json_at(i).size();
+  std::vector<std::string> texts(spans.size());
+  const auto write_span = [&](std::size_t k) {
+    const RowSpan& span = spans[k];
+    std::size_t estimate = (span.last_row - span.first_row + 1) * (empty_row_bytes + 1);
+    for (std::size_t i = span.first_cell; i < span.end_cell; ++i)
+      estimate += value_length_estimate(cells[i], grid, shared_lengths);
+    texts[k].reserve(std::min(estimate, kMaxReplyBytes));
+    write_rows(texts[k], span, grid, layout, first_column, width);
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t k = 1; k < spans.size(); ++k) {
+    try {
+      threads.emplace_back(write_span, k);
+    } catch (const std::system_error&) {
+      write_span(k);  // no thread to be had: write it here
+    }
+  }
+  write_span(0);
+  for (auto& thread : threads) thread.join();
+
+  std::size_t total = 2 + spans.size();
+  for (const auto& text : texts) total += text.size();
+  if (total > kMaxReplyBytes) return Error{reply_too_large_text()};
+  std::string reply;
+  reply.reserve(total);
+  reply.push_back('[');
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (k != 0) reply.push_back(',');
+    reply.append(texts[k]);
+    std::string().swap(texts[k]);  // give each span back as soon as it is copied
+  }
+  reply.push_back(']');
+  return reply;
+}
+
+Result<std::string> read_workbook_rows(std::string_view path) {
+  auto file = FileHandle::open_read_only(path);
+  if (!file) return Error{"I/O error: " + file.error().text};
+  auto encrypted = is_encrypted_workbook(*file);
+  if (!encrypted) return Error{"I/O error: " + encrypted.error().text};
+  if (*encrypted) return Error{"Workbook is password protected"};
+
+  auto archive = ZipArchive::open(std::move(*file));
+  if (!archive) return archive.take_error();
+  auto structure = read_workbook_structure(*archive);
+  if (!structure) return structure.take_error();
+  if (structure->sheets.empty()) return Error{"No sheets found"};
+  const SheetEntry& first = structure->sheets.front();
+  if (!first.is_worksheet) return Error{empty_sheet_error()};
+
+  auto styles = read_cell_styles(*archive, structure->styles_part);
+  if (!styles) return styles.take_error();
+  CellGrid grid;
+  auto shared = read_shared_strings(*archive, structure->shared_strings_part);
+  if (!shared) return shared.take_error();
+  grid.shared = std::move(*shared);
+  if (auto read = read_worksheet_cells(*archive, first.part, *styles, grid); !read) return read.take_error();
+  return write_used_range_rows(grid);
+}
+
+}  // namespace quarnel::sheet

@@ -1,0 +1,46 @@
+// The workbook's zip container, read through libzip.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "file_handle.h"
+#include "result.h"
+#include "xml_reader.h"
+
+struct zip;
+struct zip_file;
+
+namespace quarnel::sheet {
+
+// No real workbook part comes near this (a 100,000-wire sheet inflates to
+// about 70 MiB); a part that inflates further is refused as a zip bomb.
+inline constexpr std::uint64_t kMaxInflatedPartBytes = std::uint64_t{1} << 30;
+
+class ZipArchive {
+ public:
+  // Takes the file over. Errors: "Zip error: <libzip's text>". A part that
+  // inflates beyond `max_part_bytes` fails as a "Zip error: " too.
+  static Result<ZipArchive> open(FileHandle file, std::uint64_t max_part_bytes = kMaxInflatedPartBytes);
+
+  ZipArchive(ZipArchive&&) noexcept = default;
+  ZipArchive& operator=(ZipArchive&&) noexcept = default;
+  ~ZipArchive();
+
+  bool contains(const std::string& name) const;
+  // The part's inflated bytes as a stream. A missing part gives
+  // "File not found '<name>'".
+  Result<std::unique_ptr<ByteSource>> open_part(const std::string& name) const;
+
+ private:
+  struct Closer {
+    void operator()(zip* archive) const;
+  };
+  ZipArchive(zip* archive, std::uint64_t max_part_bytes) : archive_(archive), max_part_bytes_(max_part_bytes) {}
+  std::unique_ptr<zip, Closer> archive_;
+  std::uint64_t max_part_bytes_;
+};
+
+}  // namespace quarnel::sheet

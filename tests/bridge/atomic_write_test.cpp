@@ -1,0 +1,92 @@
+// Whole-file writes: the old content survives any failure, and concurrent
+// saves of one path never mix.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "modules/atomic_write.h"
+#include "test_support.h"
+
+namespace quarnel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t entries_in(const fs::path& folder) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(AtomicWrite, ReplacesTheContentAndKeepsPermissions) {
+  TempDir temp;
+  const std::string file = temp / "a.qnl";
+  write_text(file, "old content that is longer");
+  ::chmod(file.c_str(), 0640);
+  ASSERT_TRUE(write_file_atomically(file, "new"));
+  EXPECT_EQ(read_text(file), "new");
+  struct stat info;
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(entries_in(temp.path()), 1u);
+}
+
+TEST(AtomicWrite, AFailureHalfWayLeavesTheOldContent) {
+  TempDir temp;
+  const std::string file = temp / "report.pdf";
+  write_text(file, "the old report");
+  // The file-size limit makes the write stop after 4 KiB with EFBIG.
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Status written = write_file_atomically(file, std::string(100000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), "failed to write file " + file + ": File too large (os error 27)");
+  EXPECT_EQ(read_text(file), "the old report");
+  EXPECT_EQ(entries_in(temp.path()), 1u) << "the temporary file is removed";
+}
+
+TEST(AtomicWrite, FailuresSayWhy) {
+  TempDir temp;
+  const std::string in_missing = temp / "no/such/folder/a.qnl";
+  Status missing = write_file_atomically(in_missing, "x");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "failed to write file " + in_missing + ": No such file or directory (os error 2)");
+
+  fs::create_directory(temp.path() / "folder");
+  const std::string folder = temp / "folder";
+  Status onto_folder = write_file_atomically(folder, "x");
+  ASSERT_FALSE(onto_folder);
+  EXPECT_EQ(onto_folder.error(), "failed to write file " + folder + ": Is a directory (os error 21)");
+  EXPECT_TRUE(fs::is_empty(temp.path() / "folder"));
+}
+
+TEST(AtomicWrite, ConcurrentSavesOfOnePathLeaveOneWholeContent) {
+  TempDir temp;
+  const std::string file = temp / "shared.qnl";
+  const std::string a(200000, 'a');
+  const std::string b(300000, 'b');
+  std::thread first([&] {
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(write_file_atomically(file, a));
+  });
+  std::thread second([&] {
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(write_file_atomically(file, b));
+  });
+  first.join();
+  second.join();
+  std::string content = read_text(file);
+  EXPECT_TRUE(content == a || content == b) << "mixed content of " << content.size() << " bytes";
+  EXPECT_EQ(entries_in(temp.path()), 1u);
+}
+
+}  // namespace
+}  // namespace quarnel::testing

@@ -1,0 +1,239 @@
+// The module commands as the page calls them: arguments, scope, answers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "modules/fs_module.h"
+#include "modules/path_module.h"
+#include "modules/shell_module.h"
+#include "test_support.h"
+
+namespace quarnel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string json_text(const std::string& text) { return json(text).dump(); }
+
+class ModulesTest : public ::testing::Test {
+ protected:
+  ModulesTest() : harness(temp.path()), outside(temp.path() / "elsewhere") { fs::create_directories(outside); }
+
+  CommandReply call(const std::string& name, CallArgs args = json::object(), json options = json::object()) {
+    return harness.answer(name, std::move(args), std::move(options));
+  }
+  std::string in_documents(const std::string& name) const { return harness.folders.document + "/" + name; }
+  std::string elsewhere(const std::string& name) const { return (outside / name).string(); }
+
+  TempDir temp;
+  Harness harness;
+  fs::path outside;
+};
+
+TEST_F(ModulesTest, WriteThenReadInDocuments) {
+  const std::string file = in_documents("Quarnel_Example_Project/Input/Example_Harness.csv");
+  EXPECT_EQ(call("plugin:fs|mkdir", json{{"path", in_documents("Quarnel_Example_Project/Input")}, {"recursive", true}}),
+            ok("null"));
+  EXPECT_EQ(call("plugin:fs|exists", json{{"path", file}}), ok("false"));
+  EXPECT_EQ(call("plugin:fs|write_text_file", json{{"path", file}, {"contents", "ID,From\n1,J1\n"}}), ok("null"));
+  EXPECT_EQ(call("plugin:fs|exists", json{{"path", file}}), ok("true"));
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", file}}), ok(json_text("ID,From\n1,J1\n")));
+  const std::string folder = in_documents("Quarnel_Example_Project");
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", folder}}),
+            err("failed to read file " + folder + ": Is a directory (os error 21)"));
+}
+
+TEST_F(ModulesTest, ReadTextSkipsTheByteOrderMarkAndReplacesInvalidBytes) {
+  EXPECT_EQ(decode_text("\xEF\xBB\xBFID"), "ID");
+  EXPECT_EQ(decode_text("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(decode_text("\xEF\xBB\xBF\xEF\xBB\xBFx"), "\xEF\xBB\xBFx") << "only one mark is skipped";
+  EXPECT_EQ(decode_text("Stra\xC3\x9F" "e"), "Stra\xC3\x9F" "e");
+  // As the page's decoder: a NUL is text, a cut-off sequence is one replacement.
+  EXPECT_EQ(decode_text(std::string("a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(decode_text("\xE2\x82z"), "\xEF\xBF\xBDz");
+  write_text(in_documents("bom.csv"), "\xEF\xBB\xBFWire\xFE");
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("bom.csv")}}),
+            ok(json_text("Wire\xEF\xBF\xBD")));
+}
+
+TEST_F(ModulesTest, MkdirFailuresAndPlainMkdir) {
+  const std::string folder = in_documents("Exports");
+  EXPECT_EQ(call("plugin:fs|mkdir", json{{"path", folder}}), ok("null"));
+  EXPECT_EQ(call("plugin:fs|mkdir", json{{"path", folder}, {"recursive", true}}), ok("null"));
+  EXPECT_EQ(call("plugin:fs|mkdir", json{{"path", folder}}),
+            err("failed to create directory " + folder + ": File exists (os error 17)"));
+  EXPECT_EQ(call("plugin:fs|mkdir", json{{"path", in_documents("a/b")}}),
+            err("failed to create directory " + in_documents("a/b") + ": No such file or directory (os error 2)"));
+  EXPECT_EQ(call("plugin:fs|mkdir", json{{"path", folder}, {"recursive", "yes"}}),
+            err("invalid args `recursive` for command `mkdir`: invalid type: string \"yes\", expected a boolean"));
+}
+
+TEST_F(ModulesTest, WriteFileTakesBytesWithThePathInTheOptions) {
+  const std::string pdf = in_documents("Build_Export.pdf");
+  std::string bytes("%PDF-1.7\0\xFF\x01", 11);
+  EXPECT_EQ(call("plugin:fs|write_file", RawBytes{bytes}, json{{"path", pdf}}), ok("null"));
+  EXPECT_EQ(read_text(pdf), bytes);
+  EXPECT_EQ(call("plugin:fs|write_file", RawBytes{bytes}, json{{"path", elsewhere("x.pdf")}}),
+            err("forbidden path: " + elsewhere("x.pdf")));
+  EXPECT_EQ(call("plugin:fs|write_file", json{{"path", pdf}}),
+            err("invalid args `contents` for command `write_file`: expected a bytes payload"));
+  EXPECT_EQ(call("plugin:fs|write_file", RawBytes{bytes}),
+            err("invalid args `path` for command `write_file`: command write_file missing required key path"));
+}
+
+TEST_F(ModulesTest, ForbiddenPathsTouchNothing) {
+  const std::string file = elsewhere("project.qnl");
+  EXPECT_EQ(call("plugin:fs|write_text_file", json{{"path", file}, {"contents", "x"}}),
+            err("forbidden path: " + file));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(call("plugin:fs|mkdir", json{{"path", elsewhere("dir")}, {"recursive", true}}),
+            err("forbidden path: " + elsewhere("dir")));
+  EXPECT_FALSE(fs::exists(elsewhere("dir")));
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", file}}), err("forbidden path: " + file));
+}
+
+TEST_F(ModulesTest, OpenDialogAddsThePickedFileToTheScope) {
+  const std::string picked = elsewhere("netlist.csv");
+  const std::string sibling = elsewhere("other.csv");
+  write_text(picked, "ID\n1\n");
+  write_text(sibling, "secret");
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", picked}}), err("forbidden path: " + picked));
+
+  harness.desktop.open_answers.push_back({picked});
+  EXPECT_EQ(call("plugin:dialog|open", json{{"filters", {{{"name", "Spreadsheet"}, {"extensions", {"csv", "xlsx"}}}}},
+                                            {"defaultPath", harness.folders.document},
+                                            {"multiple", false}}),
+            ok(json_text(picked)));
+  ASSERT_EQ(harness.desktop.open_requests.size(), 1u);
+  const OpenDialogRequest& request = harness.desktop.open_requests.front();
+  ASSERT_EQ(request.filters.size(), 1u);
+  EXPECT_EQ(request.filters[0].name, "Spreadsheet");
+  EXPECT_EQ(request.filters[0].extensions, (std::vector<std::string>{"csv", "xlsx"}));
+  EXPECT_EQ(request.default_path, harness.folders.document);
+
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", picked}}), ok(json_text("ID\n1\n")));
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", sibling}}), err("forbidden path: " + sibling));
+  EXPECT_EQ(call("plugin:fs|exists", json{{"path", outside.string()}}), ok("true"));
+  EXPECT_EQ(call("plugin:fs|mkdir", json{{"path", outside.string()}, {"recursive", true}}),
+            err("forbidden path: " + outside.string()));
+}
+
+TEST_F(ModulesTest, OpenDialogCancelledOrMultiple) {
+  EXPECT_EQ(call("plugin:dialog|open"), ok("null"));
+  harness.desktop.open_answers.push_back({elsewhere("a.csv"), elsewhere("b.csv")});
+  EXPECT_EQ(call("plugin:dialog|open", json{{"multiple", true}}),
+            ok(json::array({elsewhere("a.csv"), elsewhere("b.csv")}).dump()));
+  EXPECT_EQ(call("plugin:fs|exists", json{{"path", elsewhere("b.csv")}}), ok("false"));
+  EXPECT_EQ(call("plugin:dialog|open", json{{"filters", {{{"name", "x"}}}}}),
+            err("invalid args `filters` for command `open`: missing field `extensions`"));
+}
+
+TEST_F(ModulesTest, PickedNamesThatAreNotUtf8ReachThePageReplaced) {
+  // File names are bytes; the page gets text.
+  harness.desktop.open_answers.push_back({elsewhere("Harness\xFF.csv")});
+  harness.desktop.save_answers.push_back(elsewhere("Harness\xE9.qnl"));
+  EXPECT_EQ(call("plugin:dialog|open"), ok(json_text(elsewhere("Harness\xEF\xBF\xBD.csv"))));
+  EXPECT_EQ(call("plugin:dialog|save"), ok(json_text(elsewhere("Harness\xEF\xBF\xBD.qnl"))));
+}
+
+TEST_F(ModulesTest, SaveDialogAddsTheChosenPath) {
+  const std::string chosen = elsewhere("Untitled_Harness.qnl");
+  harness.desktop.save_answers.push_back(chosen);
+  EXPECT_EQ(call("plugin:dialog|save", json{{"filters", {{{"name", "Quarnel Project"}, {"extensions", {"qnl"}}}}},
+                                            {"defaultPath", "Untitled_Harness.qnl"}}),
+            ok(json_text(chosen)));
+  EXPECT_EQ(call("plugin:fs|write_text_file", json{{"path", chosen}, {"contents", "{}"}}), ok("null"));
+  EXPECT_EQ(read_text(chosen), "{}");
+  EXPECT_EQ(call("plugin:dialog|save"), ok("null"));
+}
+
+TEST_F(ModulesTest, MessageBoxes) {
+  EXPECT_EQ(call("plugin:dialog|message", json{{"message", "Failed to save file: x"}}), ok("true"));
+  harness.desktop.message_answers = {false};
+  EXPECT_EQ(call("plugin:dialog|message", json{{"message", "Open it now?"},
+                                               {"title", "Export Complete"},
+                                               {"kind", "info"},
+                                               {"buttons", "OkCancel"}}),
+            ok("false"));
+  ASSERT_EQ(harness.desktop.messages.size(), 2u);
+  EXPECT_EQ(harness.desktop.messages[0].title, "Quarnel") << "the alert's title is the product name";
+  EXPECT_FALSE(harness.desktop.messages[0].ok_cancel);
+  EXPECT_EQ(harness.desktop.messages[1].title, "Export Complete");
+  EXPECT_TRUE(harness.desktop.messages[1].ok_cancel);
+  EXPECT_EQ(call("plugin:dialog|message", json{{"message", "x"}, {"kind", "question"}}),
+            err("invalid args `kind` for command `message`: unknown variant `question`, expected one of `info`, "
+                "`warning`, `error`"));
+  EXPECT_EQ(call("plugin:dialog|message", json::object()),
+            err("invalid args `message` for command `message`: command message missing required key message"));
+}
+
+TEST_F(ModulesTest, Paths) {
+  EXPECT_EQ(call("plugin:path|resolve_directory", json{{"directory", "document"}}),
+            ok(json_text(harness.folders.document)));
+  EXPECT_EQ(call("plugin:path|resolve_directory", json{{"directory", "appLocalData"}}),
+            ok(json_text(harness.folders.app_local_data)));
+  EXPECT_EQ(call("plugin:path|resolve_directory", json{{"directory", "desktop"}}),
+            err("invalid args `directory` for command `resolve_directory`: unknown variant `desktop`, expected "
+                "`document` or `appLocalData`"));
+  EXPECT_EQ(call("plugin:path|join", json{{"paths", {"/home/u/Documents", "Quarnel_Example_Project", "Input"}}}),
+            ok(json_text("/home/u/Documents/Quarnel_Example_Project/Input")));
+  EXPECT_EQ(call("plugin:path|dirname", json{{"path", "/home/u/Documents/a.qnl"}}), ok(json_text("/home/u/Documents")));
+  EXPECT_EQ(call("plugin:path|dirname", json{{"path", "/"}}), err("path does not have a parent"));
+}
+
+TEST(PathRules, JoinAndDirname) {
+  struct Join {
+    std::vector<std::string> parts;
+    std::string expected;
+  };
+  for (const Join& c : {Join{{"a", "b"}, "a/b"}, Join{{"/a/", "b/"}, "/a/b"}, Join{{"/a", "/b"}, "/b"},
+                        Join{{"/a/b", "..", "c"}, "/a/c"}, Join{{"/a", "./b"}, "/a/b"}, Join{{}, "."},
+                        Join{{"Untitled_Harness.qnl"}, "Untitled_Harness.qnl"}}) {
+    EXPECT_EQ(join_paths(c.parts), c.expected);
+  }
+  struct Parent {
+    std::string path;
+    std::string expected;
+  };
+  for (const Parent& c : {Parent{"/a/b.qnl", "/a"}, Parent{"/a/b/", "/a"}, Parent{"/a", "/"}, Parent{"b.qnl", ""}}) {
+    auto parent = parent_of(c.path);
+    ASSERT_TRUE(parent) << c.path;
+    EXPECT_EQ(parent.value(), c.expected) << c.path;
+  }
+  EXPECT_FALSE(parent_of(""));
+}
+
+TEST_F(ModulesTest, ProcessAndApp) {
+  EXPECT_EQ(call("plugin:app|name"), ok(json_text("Quarnel")));
+  EXPECT_EQ(call("plugin:app|version"), ok(json_text("0.4.4")));
+  EXPECT_EQ(call("plugin:app|identifier"), ok(json_text("com.quarnelwire.app")));
+  EXPECT_EQ(call("plugin:process|restart"), ok("null"));
+  EXPECT_EQ(harness.desktop.restarts, 1);
+  EXPECT_EQ(call("plugin:process|exit", json{{"code", 3}}), ok("null"));
+  EXPECT_EQ(harness.desktop.exit_status, 3);
+}
+
+TEST(ShellRule, WhichAddressesMayOpen) {
+  struct Case {
+    const char* address;
+    bool allowed;
+  };
+  for (const Case& c : {Case{"https://example.com", true}, Case{"http://a.b", true}, Case{"mailto:me@x.org", true},
+                        Case{"tel:12345", true}, Case{"https://", false}, Case{"https://x", false},
+                        Case{"https://-x.org", false}, Case{"file:///etc/passwd", false}, Case{"/usr/bin/xterm", false},
+                        Case{"ftp://x.org", false}, Case{"javascript:alert(1)", false}, Case{"tel:1", false}}) {
+    EXPECT_EQ(address_may_open(c.address), c.allowed) << c.address;
+  }
+}
+
+TEST_F(ModulesTest, ShellOpenFollowsTheRule) {
+  EXPECT_EQ(call("plugin:shell|open", json{{"path", "https://example.com/help"}}), ok("null"));
+  EXPECT_EQ(call("plugin:shell|open", json{{"path", "/usr/bin/xterm"}}),
+            err("not allowed to open address: /usr/bin/xterm"));
+  EXPECT_EQ(harness.desktop.opened_addresses, (std::vector<std::string>{"https://example.com/help"}));
+}
+
+}  // namespace
+}  // namespace quarnel::testing

@@ -1,0 +1,123 @@
+// From Browse Files to the generated graph in the real program: the native
+// open dialog answered with xdotool, the proposed mapping, Generate Diagram.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import XLSX from 'xlsx';
+import {
+  Session, WINDOW_TITLE, endProgram, findWindow, pasteIntoChooser, startDisplay, startDriver, waitFor, waitForDialog,
+} from './webdriver.mjs';
+
+const HEADERS = ['Wire ID', 'From', 'From Pin', 'To', 'To Pin', 'Wire Color', 'Gauge', 'Signal Type'];
+const WIRES = [
+  ['W1', 'J1', 1, 'J2', 'A', 'RED', 18, 'POWER'],
+  ['W2', 'J1', 2, 'J2', 'B', 'BLK', 20, 'GROUND'],
+  ['W3', 'J1', 3, 'SP1', '', 'WHT', 20, 'SIGNAL'],
+];
+let display;
+let driver;
+let folder;
+
+before(async () => {
+  display = await startDisplay();
+  driver = await startDriver(display);
+  folder = join(display.home, 'netlists');
+  mkdirSync(folder, { recursive: true });
+});
+
+after(async () => {
+  await driver?.close();
+  await display?.close();
+});
+
+/** A fresh program on the upload screen. */
+async function startProgram() {
+  const session = await Session.start(driver);
+  await session.waitForLoad();
+  await waitFor(() => session.execute("return document.querySelector('[data-phase]')?.dataset.phase === 'UPLOAD'"), {
+    what: 'the upload screen',
+  });
+  return session;
+}
+
+const end = (session) => endProgram(display, session);
+
+async function clickButton(session, text) {
+  const element = await session.request('POST', '/element', { using: 'xpath', value: `//button[normalize-space(.)='${text}']` });
+  await session.click(Object.values(element)[0]);
+}
+
+/** Browse Files, then the path pasted into the dialog's location bar. */
+async function browseTo(session, path) {
+  const main = await findWindow(display, WINDOW_TITLE);
+  await clickButton(session, 'Browse Files');
+  await pasteIntoChooser(display, await waitForDialog(display, main), path);
+}
+
+function mappingShown(session) {
+  return session.execute(
+    "return Object.fromEntries([...document.querySelectorAll('select[aria-label]')].map((s) => [s.getAttribute('aria-label'), s.value]))",
+  );
+}
+
+async function importAndGenerate(path) {
+  const session = await startProgram();
+  try {
+    await browseTo(session, path);
+    await waitFor(() => session.execute("return document.querySelector('[data-phase]')?.dataset.phase === 'SANITIZE'"), {
+      what: 'the mapping screen',
+    });
+    const mapping = await mappingShown(session);
+    assert.deepEqual(
+      Object.fromEntries(Object.entries(mapping).filter(([, header]) => header !== '')),
+      {
+        'Wire/Circuit ID': 'Wire ID',
+        'FROM Unique ID / Designator': 'From',
+        'TO Unique ID / Designator': 'To',
+        'Wire Color': 'Wire Color',
+        'Wire Size': 'Gauge',
+        'Signal Type': 'Signal Type',
+        'FROM Pin/Cavity': 'From Pin',
+        'TO Pin/Cavity': 'To Pin',
+      },
+    );
+    await clickButton(session, 'Generate Diagram');
+    await waitFor(() => session.execute("return document.querySelector('[data-phase]')?.dataset.phase === 'VISUALIZER'"), {
+      what: 'the visualizer',
+    });
+  } finally {
+    await end(session);
+  }
+}
+
+test('a CSV netlist goes from Browse Files through the proposed mapping to the visualizer', async () => {
+  const path = join(folder, 'harness.csv');
+  writeFileSync(path, [HEADERS, ...WIRES].map((record) => record.join(',')).join('\n') + '\n');
+  await importAndGenerate(path);
+});
+
+test('an XLSX netlist with numbers reaches the visualizer the same way', async () => {
+  const path = join(folder, 'harness.xlsx');
+  const sheet = XLSX.utils.aoa_to_sheet([HEADERS, ...WIRES]);
+  const book = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(book, sheet, 'Wires');
+  writeFileSync(path, XLSX.write(book, { type: 'buffer', bookType: 'xlsx', bookSST: true }));
+  await importAndGenerate(path);
+});
+
+test('a file with an unsupported extension shows its error and stays on the upload screen', async () => {
+  const path = join(folder, 'harness.txt');
+  writeFileSync(path, 'Wire ID,From,To\nW1,J1,J2\n');
+  const session = await startProgram();
+  try {
+    await browseTo(session, path);
+    const text = await waitFor(() => session.execute("return document.querySelector('[role=alert]')?.textContent ?? null"), {
+      what: 'the error text',
+    });
+    assert.equal(text, 'Failed to parse file. Unsupported file extension: txt');
+    assert.equal(await session.execute("return document.querySelector('[data-phase]').dataset.phase"), 'UPLOAD');
+  } finally {
+    await end(session);
+  }
+});

@@ -1,0 +1,306 @@
+// A small W3C WebDriver client for WebKitWebDriver, plus the virtual display the
+// real window runs in. Each test file makes its own display (Xvfb + openbox) and
+// its own home folder, so suites can run side by side without sharing windows,
+// clipboard or local storage.
+//
+//   const display = await startDisplay();        // Xvfb + openbox + fresh HOME / XDG folders
+//   const driver = await startDriver(display);   // WebKitWebDriver on a free port
+//   const session = await Session.start(driver); // starts the program, attached to its window
+//   await session.waitForLoad();
+//   ... session.execute('return document.title'), findWindow(display, WINDOW_TITLE), display.x('xdotool', [...])
+//   native dialogs: waitForDialog(display, mainWindowId), pressKeys(display, id, 'Return'),
+//   pasteIntoChooser(display, id, path)
+//   await endProgram(display, session); await driver.close(); await display.close();
+import { spawn, spawnSync, execFile } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+/** The title of the program's window. */
+export const WINDOW_TITLE = 'Quarnel - Intelligent Wire Harness Visualizer';
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** The program under test: scripts/e2e passes it in QUARNEL_EXE. */
+export const programPath = () => resolve(process.env.QUARNEL_EXE ?? 'build/quarnel');
+
+/** Polls fn until it returns a truthy value (or throws after timeoutMs). */
+export async function waitFor(fn, { timeoutMs = 15000, intervalMs = 100, what = 'condition' } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  let lastError;
+  while (Date.now() < deadline) {
+    try {
+      const value = await fn();
+      if (value) return value;
+    } catch (e) {
+      lastError = e;
+    }
+    await sleep(intervalMs);
+  }
+  throw new Error(`timed out waiting for ${what}${lastError ? `: ${lastError.message}` : ''}`);
+}
+
+function freePort() {
+  return new Promise((res, rej) => {
+    const server = createServer();
+    server.unref();
+    server.on('error', rej);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => res(port));
+    });
+  });
+}
+
+function stopChild(child) {
+  if (child && child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+}
+
+/**
+ * A virtual display with a window manager and a fresh home folder.
+ * `env` is the environment for everything started on it.
+ */
+export async function startDisplay({ width = 1920, height = 1080 } = {}) {
+  const root = mkdtempSync(join(tmpdir(), 'quarnel-e2e-'));
+  const home = join(root, 'home');
+  const runtime = join(root, 'run');
+  for (const dir of [home, join(home, '.cache'), join(home, '.config'), join(home, '.local', 'share')])
+    mkdirSync(dir, { recursive: true });
+  mkdirSync(runtime, { mode: 0o700 });
+
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  });
+  const display = await new Promise((res, rej) => {
+    // A display that never says its number fails the suite instead of hanging it.
+    const timer = setTimeout(() => {
+      stopChild(xvfb);
+      rej(new Error('Xvfb did not start'));
+    }, 30000);
+    let text = '';
+    xvfb.stdio[3].on('data', (d) => {
+      text += d.toString();
+      if (text.includes('\n')) {
+        clearTimeout(timer);
+        res(`:${text.trim()}`);
+      }
+    });
+    xvfb.on('exit', (code) => {
+      clearTimeout(timer);
+      rej(new Error(`Xvfb ended with ${code}`));
+    });
+  });
+  const env = {
+    ...process.env,
+    DISPLAY: display,
+    HOME: home,
+    XDG_CACHE_HOME: join(home, '.cache'),
+    XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_DATA_HOME: join(home, '.local', 'share'),
+    XDG_RUNTIME_DIR: runtime,
+    GSETTINGS_BACKEND: 'memory',
+    NO_AT_BRIDGE: '1',
+    // Software rendering would fill a shader cache that the web process writes
+    // until it ends, racing the clean-up below.
+    MESA_SHADER_CACHE_DISABLE: 'true',
+  };
+  delete env.WAYLAND_DISPLAY;
+  const openbox = spawn('openbox', ['--sm-disable'], { env, stdio: 'ignore' });
+  await waitFor(async () => (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env })).stdout.includes('window id'), {
+    what: 'the window manager',
+  });
+
+  return {
+    display,
+    env,
+    home,
+    /** Runs an X tool (xdotool, xprop, wmctrl, …) on this display; its standard output. */
+    async x(tool, args) {
+      return (await run(tool, args, { env })).stdout;
+    },
+    async close() {
+      stopChild(openbox);
+      stopChild(xvfb);
+      await sleep(50);
+      // The program may still be writing its caches: retry what appears meanwhile.
+      rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    },
+  };
+}
+
+/** WebKitWebDriver on a free local port, with the display's environment. */
+export async function startDriver(display) {
+  const port = await freePort();
+  const child = spawn('WebKitWebDriver', [`--port=${port}`], { env: display.env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let log = '';
+  child.stderr.on('data', (d) => (log += d.toString()));
+  const url = `http://127.0.0.1:${port}`;
+  await waitFor(async () => (await fetch(`${url}/status`)).ok, { what: 'WebKitWebDriver' });
+  return {
+    url,
+    log: () => log,
+    async close() {
+      stopChild(child);
+    },
+  };
+}
+
+export class WebDriverError extends Error {
+  constructor(status, value) {
+    super(`${value?.error ?? status}: ${value?.message ?? ''}`);
+    this.error = value?.error;
+  }
+}
+
+async function call(base, method, path, body) {
+  const response = await fetch(`${base}${path}`, {
+    method,
+    headers: body === undefined ? {} : { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const json = await response.json().catch(() => ({}));
+  if (!response.ok) throw new WebDriverError(response.status, json.value);
+  return json.value;
+}
+
+export class Session {
+  constructor(driverUrl, id) {
+    this.base = `${driverUrl}/session/${id}`;
+    this.id = id;
+  }
+
+  /** Starts the program under the driver (no arguments) and attaches to its window. */
+  static async start(driver, { binary = programPath(), args = [] } = {}) {
+    const value = await call(driver.url, 'POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } } },
+    });
+    return new Session(driver.url, value.sessionId);
+  }
+
+  request(method, path, body) {
+    return call(this.base, method, path, body);
+  }
+  url() {
+    return this.request('GET', '/url');
+  }
+  title() {
+    return this.request('GET', '/title');
+  }
+  /** Runs a function body in the page with `arguments`; its return value. */
+  execute(script, args = []) {
+    return this.request('POST', '/execute/sync', { script, args });
+  }
+  /** The last argument is the callback that ends the script with its value. */
+  executeAsync(script, args = []) {
+    return this.request('POST', '/execute/async', { script, args });
+  }
+  async findElement(css) {
+    const value = await this.request('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(value)[0];
+  }
+  elementText(elementId) {
+    return this.request('GET', `/element/${elementId}/text`);
+  }
+  click(elementId) {
+    return this.request('POST', `/element/${elementId}/click`, {});
+  }
+  /** PNG bytes of the page. */
+  async screenshot() {
+    return Buffer.from(await this.request('GET', '/screenshot'), 'base64');
+  }
+  windowRect() {
+    return this.request('GET', '/window/rect');
+  }
+  async waitForLoad() {
+    await waitFor(async () => (await this.execute('return document.readyState')) === 'complete', { what: 'the page' });
+  }
+  async delete() {
+    await this.request('DELETE', '').catch(() => {});
+  }
+}
+
+function searchArgs(title, pid) {
+  return ['search', '--onlyvisible', ...(pid ? ['--pid', String(pid)] : []), '--name', `^${title}$`];
+}
+
+/** The X window id of the window titled `title` (of process `pid` when given); waits for it. */
+export async function findWindow(display, title, { pid } = {}) {
+  const out = await waitFor(async () => (await display.x('xdotool', searchArgs(title, pid))).trim(), {
+    what: `a window titled "${title}"`,
+  });
+  return out.split('\n')[0];
+}
+
+/** Waits until no visible window is titled `title`. */
+export async function waitForNoWindow(display, title) {
+  await waitFor(
+    async () => {
+      try {
+        return (await display.x('xdotool', searchArgs(title))).trim() === '';
+      } catch {
+        return true; // xdotool search fails when nothing matches
+      }
+    },
+    { what: `the window "${title}" to go` },
+  );
+}
+
+/** Width and height of an X window, from xwininfo. */
+export async function windowSize(display, windowId) {
+  const info = await display.x('xwininfo', ['-id', windowId]);
+  return {
+    width: Number(/Width: (\d+)/.exec(info)[1]),
+    height: Number(/Height: (\d+)/.exec(info)[1]),
+  };
+}
+
+/** The window manager's states of a window (e.g. _NET_WM_STATE_MAXIMIZED_VERT). */
+export async function windowStates(display, windowId) {
+  const out = await display.x('xprop', ['-id', windowId, '_NET_WM_STATE']);
+  return out.includes('=') ? out.split('=')[1].split(',').map((s) => s.trim()) : [];
+}
+
+/** Asks the window manager to close the window, as its close button does. */
+export async function closeWindow(display, windowId) {
+  await display.x('wmctrl', ['-i', '-c', windowId]);
+}
+
+/** Ends the program of a session and waits until its window is gone. */
+export async function endProgram(display, session) {
+  await session.delete();
+  await waitForNoWindow(display, WINDOW_TITLE);
+}
+
+/** Activates a window and presses each key (xdotool names: 'Return', 'ctrl+l'). */
+export async function pressKeys(display, windowId, ...keys) {
+  await display.x('xdotool', ['windowactivate', '--sync', windowId]);
+  for (const key of keys) await display.x('xdotool', ['key', '--clearmodifiers', key]);
+}
+
+/** The dialog that the program opened over its main window: the program's window that now has the focus. */
+export async function waitForDialog(display, mainWindowId) {
+  const pid = (await display.x('xdotool', ['getwindowpid', mainWindowId])).trim();
+  return waitFor(
+    async () => {
+      const active = (await display.x('xdotool', ['getactivewindow'])).trim();
+      if (active === mainWindowId) return null;
+      return (await display.x('xdotool', ['getwindowpid', active])).trim() === pid && active;
+    },
+    { what: 'the dialog' },
+  );
+}
+
+/**
+ * Answers a file chooser with a path, pasted through the clipboard (typing is
+ * unreliable there): into the location bar of an open dialog, or into the name
+ * field of a save dialog (`locationBar: false`).
+ */
+export async function pasteIntoChooser(display, windowId, text, { locationBar = true } = {}) {
+  spawnSync('xclip', ['-selection', 'clipboard'], { input: text, env: display.env, stdio: ['pipe', 'ignore', 'ignore'] });
+  await waitFor(async () => (await display.x('xclip', ['-selection', 'clipboard', '-o'])) === text, {
+    what: 'the clipboard',
+  });
+  await pressKeys(display, windowId, ...(locationBar ? ['ctrl+l'] : []), 'ctrl+a', 'ctrl+v', 'Return');
+}

@@ -1,0 +1,52 @@
+import { describe, expect, it } from 'vitest';
+import { STYLE_NONCE_PLACEHOLDER, escapeClosingTags, escapedClosingTags, finishPage } from './page-rules';
+
+const page = (head: string, body = '') =>
+  `<!doctype html><html><head>${head}</head><body><div id="root"></div>${body}</body></html>`;
+
+describe('escapeClosingTags', () => {
+  it.each([
+    ['index', 'a="</script>";b="</body>";c="</head>"', 'a="<\\/script>";b="</body>";c="</head>"'],
+    ['viewer', 'a="</script>";b="</body>";c="</HEAD >"', 'a="<\\/script>";b="<\\/body>";c="<\\/HEAD >"'],
+    ['viewer', 'x.lastIndexOf("</Body>")', 'x.lastIndexOf("<\\/Body>")'],
+    ['viewer', 'keep "</div>" and "<body>"', 'keep "</div>" and "<body>"'],
+  ] as const)('%s page: %s', (name, code, expected) => {
+    expect(escapeClosingTags(code, escapedClosingTags(name))).toBe(expected);
+  });
+
+  it('leaves the meaning of the script unchanged', () => {
+    const code = 'return ["</script>", "</body>", /<\\/head>/.source, `</BODY>`]';
+    const escaped = escapeClosingTags(code, escapedClosingTags('viewer'));
+    expect(new Function(escaped)()).toEqual(new Function(code)());
+  });
+});
+
+describe('finishPage', () => {
+  it('gives the one style element the placeholder, replacing any nonce it had', () => {
+    const html = finishPage(page('<script type="module">1</script><style nonce="x">a{}</style>'), 'index');
+    expect(html).toContain(`<style nonce="${STYLE_NONCE_PLACEHOLDER}">a{}</style>`);
+    expect(html.split(STYLE_NONCE_PLACEHOLDER)).toHaveLength(2);
+  });
+
+  it('adds an empty style element when the page has none', () => {
+    const html = finishPage(page('<script type="module">1</script>'), 'viewer');
+    expect(html).toContain(`<style nonce="${STYLE_NONCE_PLACEHOLDER}"></style></head>`);
+  });
+
+  it.each([
+    ['no script', page('<style>a{}</style>'), /expected one inline script, found 0/],
+    ['two scripts', page('<script type="module">1</script>', '<script type="module">2</script>'), /found 2/],
+    ['a classic script', page('<script>1</script>'), /inline module script/],
+    ['an external script', page('<script type="module" src="./a.js"></script>'), /inline module script/],
+    ['two styles', page('<script type="module">1</script><style></style><style></style>'), /found 2/],
+    ['a stylesheet link', page('<script type="module">1</script><link rel="stylesheet" href="a.css">'), /not inlined/],
+  ])('refuses a page with %s', (_name, html, message) => {
+    expect(() => finishPage(html, 'index')).toThrow(message);
+  });
+
+  it('refuses a viewer with a second closing body tag', () => {
+    expect(() => finishPage(page('<script type="module">1</script>', '</body>'), 'viewer')).toThrow(
+      /one closing body tag/,
+    );
+  });
+});

@@ -1,0 +1,201 @@
+import { describe, expect, it } from 'vitest';
+import { seededRandom } from '../../bench/netlist/generate';
+import type { HarnessNode, WireEdge } from '../stores/records';
+import { computeHarnessLayout, findConnectedComponents, layoutComponentLayered } from './layeredLayout';
+import { node, nodesOf, positions, wires } from './testGraphs';
+
+const layout = (edges: WireEdge[], ...extra: string[]) => positions(computeHarnessLayout(nodesOf(edges, ...extra), edges));
+
+describe('computeHarnessLayout examples', () => {
+  it('splits a layer of five into two columns', () => {
+    expect(layout(wires('R>S0', 'R>S1', 'R>S2', 'R>S3', 'R>S4'))).toEqual({
+      R: [0, 250],
+      S0: [600, 0],
+      S2: [600, 250],
+      S4: [600, 500],
+      S1: [900, 125],
+      S3: [900, 375],
+    });
+  });
+
+  it('stacks components 400 below the previous top edge of the lowest node', () => {
+    const edges = wires('A>B', 'B>C', 'D>B', 'X>Y');
+    const result = computeHarnessLayout(nodesOf(edges), edges);
+    expect(positions(result)).toEqual({
+      A: [0, 0],
+      D: [0, 250],
+      B: [600, 125],
+      C: [1200, 125],
+      X: [0, 650],
+      Y: [600, 650],
+    });
+    expect(result.map((n) => n.id)).toEqual(['A', 'B', 'C', 'D', 'X', 'Y']);
+  });
+
+  it('lays a cycle out by its depth-first tree: A, B, C in layers 0, 1, 2', () => {
+    expect(layout(wires('A>B', 'B>C', 'C>A', 'A>C'))).toEqual({ A: [0, 0], B: [600, 0], C: [1200, 0] });
+  });
+
+  it('puts nodes without wires after the larger components, 400 apart at x 0', () => {
+    expect(layout(wires('A>B'), 'L1', 'L2')).toEqual({ A: [0, 0], B: [600, 0], L1: [0, 400], L2: [0, 800] });
+  });
+
+  it('lets a tall expanded lowest node reach into the next component', () => {
+    const edges = wires('X>Y');
+    const nodes = [...nodesOf(edges), node('T', 12, true), node('L')]; // T is 100 + 32 × 12 = 484 tall
+    expect(positions(computeHarnessLayout(nodes, edges))).toEqual({
+      X: [0, 0],
+      Y: [600, 0],
+      T: [0, 400],
+      L: [0, 800], // above T's bottom edge at 884
+    });
+  });
+
+  it('keeps every other field, including ones the canvas added, and gives [] for no nodes', () => {
+    const edges = wires('A>B');
+    const nodes = nodesOf(edges).map((n) => ({ ...n, measured: { width: 10, height: 20 }, selected: true }));
+    const [a] = computeHarnessLayout(nodes, edges);
+    expect(a).toEqual({ ...nodes[0], position: { x: 0, y: 0 } });
+    expect(nodes[0].position).toEqual({ x: 0, y: 0 }); // inputs untouched
+    expect(computeHarnessLayout([], [])).toEqual([]);
+  });
+
+  it('puts the first component at y ≥ 0 and each component top at its running offset', () => {
+    const edges = wires('A>B', 'A>C', 'A>D', 'A>E', 'A>F', 'B>G', 'X>Y', 'X>Z', 'P>Q');
+    const result = computeHarnessLayout(nodesOf(edges), edges);
+    const tops = ['A', 'X', 'P'].map((root) => {
+      const members = findConnectedComponents(result, edges).find((c) => c.some((n) => n.id === root))!;
+      return Math.min(...members.map((n) => n.position.y));
+    });
+    expect(tops[0]).toBe(0);
+    expect(tops[1]).toBe(500 + 400); // first component's lowest top edge at 500
+    expect(tops[2]).toBe(tops[1] + 250 + 400);
+  });
+});
+
+describe('cycles and jumpers', () => {
+  it.each([
+    ['two wires in opposite directions', wires('A>B', 'B>A'), { A: [0, 0], B: [600, 0] }],
+    ['a jumper on the only source', wires('J1>J1', 'J1>J2'), { J1: [0, 0], J2: [600, 0] }],
+    ['a lone node with a jumper', wires('J1>J1'), { J1: [0, 0] }],
+    ['a jumper on a middle node', wires('A>B', 'B>B', 'B>C'), { A: [0, 0], B: [600, 0], C: [1200, 0] }],
+  ])('%s', (_, edges, expected) => {
+    expect(layout(edges)).toEqual(expected);
+  });
+
+  it('one reversed row moves no connector to another layer', () => {
+    const tree: string[] = [];
+    for (let c = 0; c < 10; c++) {
+      tree.push(`R>C${c}`);
+      for (let d = 0; d < 5; d++) tree.push(`C${c}>D${c}_${d}`);
+    }
+    const acyclic = wires(...tree);
+    const reversed = wires(...tree, 'D3_2>R', 'D7_0>D7_0');
+    const xs = (edges: WireEdge[]) =>
+      Object.fromEntries(computeHarnessLayout(nodesOf(acyclic), edges).map((n) => [n.id, n.position.x]));
+    expect(xs(reversed)).toEqual(xs(acyclic));
+    expect(Math.max(...Object.values(xs(reversed)))).toBe(1200 + 300);
+  });
+});
+
+// ---- the layout rule as written (no cycle handling), for acyclic graphs ----
+function referenceComponentLayout(nodes: HarnessNode[], edges: WireEdge[]): Record<string, [number, number]> {
+  const n = nodes.length;
+  const ids = nodes.map((x) => x.id);
+  const outs = new Map(ids.map((id) => [id, [] as string[]]));
+  const ins = new Map(ids.map((id) => [id, [] as string[]]));
+  for (const e of edges) {
+    if (!outs.has(e.source) || !outs.has(e.target)) continue;
+    if (!outs.get(e.source)!.includes(e.target)) outs.get(e.source)!.push(e.target);
+    if (!ins.get(e.target)!.includes(e.source)) ins.get(e.target)!.push(e.source);
+  }
+  let roots = ids.filter((id) => ins.get(id)!.length === 0);
+  if (roots.length === 0) roots = [ids.reduce((best, id) => (outs.get(id)!.length > outs.get(best)!.length ? id : best))];
+  const layer = new Map<string, number>();
+  const listing: string[] = [];
+  const queue: [string, number][] = [];
+  for (const r of roots) {
+    layer.set(r, 0);
+    listing.push(r);
+    queue.push([r, 0]);
+  }
+  let counter = 0;
+  while (queue.length > 0) {
+    if (++counter > n * n) break;
+    const [id, d] = queue.shift()!;
+    for (const m of outs.get(id)!) {
+      if (d + 1 < n && (!layer.has(m) || layer.get(m)! < d + 1)) {
+        if (!layer.has(m)) listing.push(m);
+        layer.set(m, d + 1);
+        queue.push([m, d + 1]);
+      }
+    }
+  }
+  for (const id of ids) if (!layer.has(id)) (layer.set(id, 0), listing.push(id));
+  const count = Math.max(...layer.values()) + 1;
+  const layers: string[][] = Array.from({ length: count }, () => []);
+  for (const id of listing) layers[layer.get(id)!].push(id);
+  for (let sweep = 0; sweep < 3; sweep++) {
+    for (let k = 1; k < count; k++) {
+      const prev = layers[k - 1];
+      const keyed = layers[k].map((id, p) => {
+        const parents = ins.get(id)!.filter((q) => layer.get(q) === k - 1).map((q) => prev.indexOf(q));
+        return { id, key: parents.length ? parents.reduce((a, b) => a + b, 0) / parents.length : p };
+      });
+      keyed.sort((a, b) => a.key - b.key);
+      layers[k] = keyed.map((e) => e.id);
+    }
+  }
+  const height = (id: string) => {
+    const x = nodes.find((q) => q.id === id)!;
+    return x.data.expanded ? 100 + 32 * x.data.pins.length : 100;
+  };
+  const result: Record<string, [number, number]> = {};
+  const column = (members: string[], x: number) => {
+    const total = members.reduce((s, id) => s + height(id), 0) + 150 * (members.length - 1);
+    let y = 300 - total / 2;
+    for (const id of members) {
+      result[id] = [x, y];
+      y += height(id) + 150;
+    }
+  };
+  layers.forEach((members, k) => {
+    if (members.length <= 4) column(members, 600 * k);
+    else {
+      column(members.filter((_, p) => p % 2 === 0), 600 * k);
+      column(members.filter((_, p) => p % 2 === 1), 600 * k + 300);
+    }
+  });
+  return result;
+}
+
+describe('acyclic graphs', () => {
+  it('give exactly the coordinates of the rule as written', () => {
+    const random = seededRandom(7);
+    for (let trial = 0; trial < 40; trial++) {
+      const n = 3 + Math.floor(random() * 40);
+      const nodes = Array.from({ length: n }, (_, i) => node(`N${i}`, Math.floor(random() * 6), random() < 0.3));
+      // Wires only from a lower to a higher index (in a shuffled naming), so no cycle.
+      const rank = nodes.map((_, i) => i).sort(() => random() - 0.5);
+      const pairs: string[] = [];
+      for (let w = 0; w < n * 2; w++) {
+        const a = Math.floor(random() * n);
+        const b = Math.floor(random() * n);
+        if (rank[a] < rank[b]) pairs.push(`N${a}>N${b}`);
+      }
+      const edges = wires(...pairs);
+      const component = findConnectedComponents(nodes, edges)[0];
+      const inside = new Set(component.map((x) => x.id));
+      const own = edges.filter((e) => inside.has(e.source) && inside.has(e.target));
+      expect(positions(layoutComponentLayered(component, own))).toEqual(referenceComponentLayout(component, own));
+    }
+  });
+});
+
+describe('findConnectedComponents', () => {
+  it('takes wires as undirected, visits breadth first, and skips wires to unknown nodes', () => {
+    const edges = wires('C>A', 'A>B', 'D>E', 'E>GHOST');
+    const components = findConnectedComponents(nodesOf(edges).filter((n) => n.id !== 'GHOST'), edges);
+    expect(components.map((c) => c.map((n) => n.id))).toEqual([['C', 'A', 'B'], ['D', 'E']]);
+  });
+});

@@ -1,0 +1,176 @@
+// @vitest-environment jsdom
+// The scripts the host adds to every page before the page's own script:
+// the bridge, the alert and confirm replacements and the link listener.
+
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
+
+const KEY = 'run-key-1234';
+// Tests run from the project's root.
+const source = (name: string) => readFileSync(resolve(process.cwd(), 'src/bridge', name), 'utf8');
+
+interface Message {
+  cmd: string;
+  args: unknown;
+  options: unknown;
+  callback: number;
+  error: number;
+  invokeKey: string;
+}
+
+// What the host does with each message; a test sets it.
+let answer: (message: Message) => Promise<unknown>;
+const sent: Message[] = [];
+const fetchCalls: Array<{ url: string; init: RequestInit }> = [];
+let fetchAnswer: { status: number; text: string } = { status: 200, text: 'ok:null' };
+
+interface Bridge {
+  invoke(cmd: string, args?: unknown, options?: unknown): Promise<unknown>;
+}
+const bridge = () => (window as unknown as { __QUARNEL__: Bridge }).__QUARNEL__;
+
+// Whether a promise has settled once everything queued so far has run.
+async function state(promise: Promise<unknown>): Promise<string> {
+  let result = 'pending';
+  promise.then(
+    () => (result = 'resolved'),
+    () => (result = 'rejected'),
+  );
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  return result;
+}
+
+beforeAll(() => {
+  Object.assign(window, {
+    webkit: {
+      messageHandlers: {
+        quarnel: {
+          postMessage: (text: string) => {
+            const message = JSON.parse(text) as Message;
+            sent.push(message);
+            return answer(message);
+          },
+        },
+      },
+    },
+    fetch: async (url: string, init: RequestInit) => {
+      fetchCalls.push({ url, init });
+      return { status: fetchAnswer.status, text: async () => fetchAnswer.text };
+    },
+  });
+  for (const name of ['page_bridge.js', 'page_alert.js', 'page_links.js']) {
+    new Function(source(name).replace('__QUARNEL_INVOKE_KEY__', JSON.stringify(KEY)))();
+  }
+});
+
+beforeEach(() => {
+  sent.length = 0;
+  fetchCalls.length = 0;
+  answer = async () => 'ok:null';
+});
+
+describe('page bridge', () => {
+  it('sends one message with the key and two distinct reply slots, and resolves with the JSON', async () => {
+    answer = async () => 'ok:[{"ID":"W1"}]';
+    await expect(bridge().invoke('parse_spreadsheet', { path: '/a.csv' })).resolves.toEqual([{ ID: 'W1' }]);
+    expect(sent).toHaveLength(1);
+    expect(sent[0]).toMatchObject({ cmd: 'parse_spreadsheet', args: { path: '/a.csv' }, options: {}, invokeKey: KEY });
+    expect(sent[0].callback).not.toBe(sent[0].error);
+    expect(Number.isInteger(sent[0].callback) && sent[0].callback >= 0 && sent[0].callback < 2 ** 32).toBe(true);
+  });
+
+  it('sends an omitted argument object as an empty one', async () => {
+    await bridge().invoke('get_machine_fingerprint_cmd');
+    expect(sent[0].args).toEqual({});
+  });
+
+  it('rejects with the plain error text itself', async () => {
+    answer = async () => 'err:Command nope not found';
+    await expect(bridge().invoke('nope', {})).rejects.toBe('Command nope not found');
+  });
+
+  it('leaves a call the host does not answer pending', async () => {
+    answer = async () => undefined;
+    expect(await state(bridge().invoke('x', {}))).toBe('pending');
+    answer = () => Promise.reject(new Error('no reply'));
+    expect(await state(bridge().invoke('x', {}))).toBe('pending');
+  });
+
+  it('sends bytes as the body of a POST to its own scheme', async () => {
+    const bytes = new Uint8Array([37, 80, 68, 70]);
+    fetchAnswer = { status: 200, text: 'ok:null' };
+    await expect(bridge().invoke('plugin:fs|write_file', bytes, { path: '/d/a b.pdf' })).resolves.toBeNull();
+    expect(sent).toHaveLength(0);
+    const { url, init } = fetchCalls[0];
+    expect(url).toBe('/__ipc/plugin%3Afs%7Cwrite_file');
+    expect(init.method).toBe('POST');
+    expect(init.body).toBe(bytes);
+    const headers = init.headers as Record<string, string>;
+    expect(headers['Quarnel-Invoke-Key']).toBe(KEY);
+    expect(JSON.parse(decodeURIComponent(headers['Quarnel-Options']))).toEqual({ path: '/d/a b.pdf' });
+    fetchAnswer = { status: 200, text: 'err:forbidden path: /x' };
+    await expect(bridge().invoke('plugin:fs|write_file', bytes, { path: '/x' })).rejects.toBe('forbidden path: /x');
+    fetchAnswer = { status: 403, text: '' };
+    expect(await state(bridge().invoke('plugin:fs|write_file', bytes, { path: '/x' }))).toBe('pending');
+  });
+
+  it('keeps the key out of the page and cannot be replaced', () => {
+    expect(Object.keys(bridge())).toEqual(['invoke']);
+    expect(JSON.stringify(Object.getOwnPropertyNames(window))).not.toContain(KEY);
+    expect(() => {
+      (window as unknown as { __QUARNEL__: unknown }).__QUARNEL__ = {};
+    }).toThrow();
+  });
+});
+
+describe('alert and confirm', () => {
+  it('returns at once and asks the host for a message box', async () => {
+    answer = () => new Promise(() => {}); // the box stays open
+    expect(window.alert('Failed to save file: disk full')).toBeUndefined();
+    await Promise.resolve();
+    expect(sent).toEqual([
+      expect.objectContaining({ cmd: 'plugin:dialog|message', args: { message: 'Failed to save file: disk full' } }),
+    ]);
+    window.alert(42);
+    expect(sent[1].args).toEqual({ message: '42' });
+  });
+
+  it('confirm asks the dialog module for its confirm box and answers a promise', async () => {
+    answer = async () => 'err:Command plugin:dialog|confirm not allowed by ACL';
+    const asked = window.confirm('Sure?') as unknown as Promise<unknown>;
+    await expect(asked).rejects.toBe('Command plugin:dialog|confirm not allowed by ACL');
+    expect(sent).toEqual([expect.objectContaining({ cmd: 'plugin:dialog|confirm', args: { message: 'Sure?' } })]);
+  });
+});
+
+describe('link listener', () => {
+  const click = (html: string, selector: string) => {
+    document.body.innerHTML = html;
+    const event = new MouseEvent('click', { bubbles: true, cancelable: true });
+    document.querySelector(selector)!.dispatchEvent(event);
+    return event.defaultPrevented;
+  };
+
+  it('hands web, mail and phone links that open a new window to the shell', () => {
+    const cases: Array<[string, boolean]> = [
+      ['<a id="t" href="https://example.com/help" target="_blank"><span id="s">x</span></a>', true],
+      ['<a id="t" href="mailto:me@example.com" target="_blank"><span id="s">x</span></a>', true],
+      ['<a id="t" href="tel:12345" target="_blank"><span id="s">x</span></a>', true],
+      ['<a id="t" href="https://example.com" target="_self"><span id="s">x</span></a>', false],
+      ['<a id="t" href="https://example.com"><span id="s">x</span></a>', false],
+      ['<a id="t" href="file:///etc/passwd" target="_blank"><span id="s">x</span></a>', false],
+      ['<div id="t"><span id="s">x</span></div>', false],
+    ];
+    for (const [html, handed] of cases) {
+      sent.length = 0;
+      expect(click(html, '#s'), html).toBe(handed);
+      expect(sent.length, html).toBe(handed ? 1 : 0);
+      if (handed) {
+        expect(sent[0].cmd).toBe('plugin:shell|open');
+        expect(sent[0].args).toEqual({ path: (document.querySelector('#t') as HTMLAnchorElement).href });
+      }
+    }
+  });
+});
+
