@@ -6,7 +6,7 @@ import { useHarnessStore } from '../../ui/stores/harnessStore';
 import { Visualizer } from '../../ui/shell/Visualizer';
 import { ConnectorNode } from '../../ui/canvas/ConnectorNode';
 import { ManhattanEdge } from '../../ui/canvas/ManhattanEdge';
-import { afterPaint, panFor, ingestBenchHarness, whenDrawn } from './pageTools';
+import { afterPaint, emptyPanePoint, ingestBenchHarness, panFor, whenDrawn } from './pageTools';
 import { watchRenders } from './renderCount';
 
 const params = new URLSearchParams(location.search);
@@ -81,6 +81,7 @@ const expected = useHarnessStore.getState().singleLineMode ? -1 : useHarnessStor
   dragFrame,
   cleanUp,
   panFor,
+  emptyPanePoint,
   routedCount: () =>
     [...document.querySelectorAll('.react-flow__edge-path')].filter((p) => p.getAttribute('d') !== null).length,
 };

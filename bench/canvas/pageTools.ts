@@ -45,8 +45,10 @@ function mouse(type: string, target: EventTarget, x: number, y: number): void {
  * and gives the mean time between frames. The moves are made in the page so
  * that the figure is the page's own drawing time, not the input channel's.
  */
-export async function panFor(ms: number): Promise<{ meanFrameMs: number; frames: number }> {
-  const start = emptyPanePoint();
+export async function panFor(
+  ms: number,
+  start = emptyPanePoint(),
+): Promise<{ meanFrameMs: number; frames: number }> {
   if (!start) throw new Error('no empty pane point to start a pan');
   const pane = document.elementFromPoint(start.x, start.y)!;
   mouse('mousedown', pane, start.x, start.y);

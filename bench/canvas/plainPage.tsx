@@ -4,7 +4,7 @@ import { createRoot } from 'react-dom/client';
 import { MiniMap, Background, ReactFlow, useEdgesState, useNodesState, type Edge, type Node } from '@xyflow/react';
 import '@xyflow/react/dist/style.css';
 import { useHarnessStore } from '../../ui/stores/harnessStore';
-import { panFor, ingestBenchHarness, whenDrawn } from './pageTools';
+import { emptyPanePoint, ingestBenchHarness, panFor, whenDrawn } from './pageTools';
 
 ingestBenchHarness();
 const { nodes: harnessNodes, edges: harnessEdges } = useHarnessStore.getState();
@@ -27,4 +27,5 @@ createRoot(document.getElementById('root')!).render(<PlainFlow />);
 (window as unknown as { bench: unknown }).bench = {
   ready: whenDrawn(initialEdges.length).then((t) => ({ firstRenderMs: t - started, drawn: initialEdges.length })),
   panFor,
+  emptyPanePoint,
 };
