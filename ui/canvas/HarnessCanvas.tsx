@@ -3,7 +3,6 @@
 // background and the top-right controls.
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { Background, BackgroundVariant, ReactFlow, type EdgeTypes, type NodeTypes } from '@xyflow/react';
-import '@xyflow/react/dist/style.css';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, WireEdge } from '../stores/records';
