@@ -6,6 +6,7 @@ import { useHarnessStore } from '../../ui/stores/harnessStore';
 import { Visualizer } from '../../ui/shell/Visualizer';
 import { ConnectorNode } from '../../ui/canvas/ConnectorNode';
 import { ManhattanEdge } from '../../ui/canvas/ManhattanEdge';
+import { createDisplayWires } from '../../ui/canvas/singleLine';
 import { afterPaint, emptyPanePoint, ingestBenchHarness, panFor, whenDrawn } from './pageTools';
 import { watchRenders } from './renderCount';
 
@@ -70,12 +71,11 @@ createRoot(document.getElementById('root')!).render(
   </div>,
 );
 
-const expected = useHarnessStore.getState().singleLineMode ? -1 : useHarnessStore.getState().edges.length;
+const { nodes, edges, singleLineMode } = useHarnessStore.getState();
+const expected = createDisplayWires()(nodes, edges, singleLineMode).length;
 (window as unknown as { bench: unknown }).bench = {
   ready: (async () => {
-    // In the import view the number of trunks is what the display list gives.
-    const count = expected >= 0 ? expected : 1;
-    const drawnAt = await whenDrawn(count);
+    const drawnAt = await whenDrawn(expected);
     return { firstRenderMs: drawnAt - started, drawn: drawnCount() };
   })(),
   dragFrame,

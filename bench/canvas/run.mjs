@@ -60,16 +60,19 @@ async function main() {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS });
   try {
     // The machine is shared: the two pages take turns, and each figure is the median of its rounds.
-    const runs = { plain: { render: [], frame: [] }, ours: { render: [], frame: [] } };
-    let drawn = { plain: 0, ours: 0 };
+    // "ours": the view a harness opens in (collapsed connectors, single-line trunks);
+    // "wires": every wire drawn (single-line mode off), as the plain page draws them.
+    const pages = [['plain', 'plain.html'], ['ours', 'harness.html?view=import'], ['wires', 'harness.html?view=wires']];
+    const runs = Object.fromEntries(pages.map(([name]) => [name, { render: [], frame: [] }]));
+    const drawn = {};
     for (let round = 0; round < ROUNDS; round++) {
-      for (const [name, url] of [['plain', 'plain.html'], ['ours', 'harness.html?view=wires']]) {
+      for (const [name, url] of pages) {
         const { page, ready } = await open(browser, `${base}/${url}`);
         const panned = await pan(page);
         runs[name].render.push(ready.firstRenderMs);
         runs[name].frame.push(panned.meanFrameMs);
         drawn[name] = ready.drawn;
-        if (name === 'ours' && round === 0) await page.screenshot({ path: join(outDir, 'canvas-wires.png') });
+        if (round === 0 && name !== 'plain') await page.screenshot({ path: join(outDir, `canvas-${name}.png`) });
         await page.close();
       }
     }
@@ -86,17 +89,17 @@ async function main() {
     await page.screenshot({ path: join(outDir, 'canvas-routed.png') });
     await page.close();
 
-    const imported = await open(browser, `${base}/harness.html?view=import`);
-    await imported.page.screenshot({ path: join(outDir, 'canvas-import.png') });
-    await imported.page.close();
-
-    const ours = median(runs.ours.frame);
-    const plain = median(runs.plain.frame);
-    console.log(`ms first_render ${fmt(median(runs.ours.render))} (${drawn.ours} wires)`);
+    const frame = (name) => median(runs[name].frame);
+    const plain = frame('plain');
+    console.log(`ms first_render ${fmt(median(runs.ours.render))} (${drawn.ours} trunks and wires for 5000 wires)`);
+    console.log(`ms first_render_all_wires ${fmt(median(runs.wires.render))} (${drawn.wires} wires)`);
     console.log(`ms first_render_plain ${fmt(median(runs.plain.render))} (${drawn.plain} edges)`);
-    console.log(`ms pan_frame ${fmt(ours)} (${fmt(1000 / ours)} fps)`);
-    console.log(`ms pan_frame_plain ${fmt(plain)} (${fmt(1000 / plain)} fps)`);
-    console.log(`ratio pan_fps_vs_plain ${fmt(plain / ours)}`);
+    for (const name of ['ours', 'wires', 'plain']) {
+      const label = { ours: 'pan_frame', wires: 'pan_frame_all_wires', plain: 'pan_frame_plain' }[name];
+      console.log(`ms ${label} ${fmt(frame(name))} (${fmt(1000 / frame(name))} fps)`);
+    }
+    console.log(`ratio pan_fps_vs_plain ${fmt(plain / frame('ours'))}`);
+    console.log(`ratio pan_fps_vs_plain_all_wires ${fmt(plain / frame('wires'))}`);
     console.log(
       `count drag_frame_rerenders ${drag.connectorNodes + drag.wires} (connectors ${drag.connectorNodes}, wires ${drag.wires}; node ${drag.node} has ${drag.ownWires} wires)`,
     );
@@ -104,7 +107,7 @@ async function main() {
       `count drag_frame_rerenders_selected ${dragSelected.connectorNodes + dragSelected.wires} (connectors ${dragSelected.connectorNodes}, wires ${dragSelected.wires})`,
     );
     console.log(`ms cleanup_5000 ${fmt(median(cleanups))}`);
-    console.log(`screenshots in ${outDir}: canvas-wires.png, canvas-routed.png, canvas-import.png`);
+    console.log(`screenshots in ${outDir}: canvas-ours.png, canvas-wires.png, canvas-routed.png`);
   } finally {
     await browser.close();
     server.close();

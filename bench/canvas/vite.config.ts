@@ -14,7 +14,6 @@ export default defineConfig({
   logLevel: 'warn',
   plugins: [react(), tailwindcss()],
   build: {
-    minify: process.env.BENCH_MINIFY !== '0',
     outDir: here('../out/canvas'),
     emptyOutDir: true,
     rollupOptions: { input: { harness: here('./harness.html'), plain: here('./plain.html') } },
