@@ -107,10 +107,26 @@ export async function startDisplay({ width = 1920, height = 1080 } = {}) {
     MESA_SHADER_CACHE_DISABLE: 'true',
   };
   delete env.WAYLAND_DISPLAY;
-  const openbox = spawn('openbox', ['--sm-disable'], { env, stdio: 'ignore' });
-  await waitFor(async () => (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env })).stdout.includes('window id'), {
-    what: 'the window manager',
-  });
+  // The window manager is started again if it ends before it has taken the display;
+  // a display that never gets one is torn down, so the suite fails instead of hanging.
+  let openbox;
+  let openboxLog = '';
+  const startWindowManager = () => {
+    openbox = spawn('openbox', ['--sm-disable'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    openbox.stderr.on('data', (d) => (openboxLog += d.toString()));
+  };
+  startWindowManager();
+  try {
+    await waitFor(async () => {
+      if (openbox.exitCode !== null || openbox.signalCode !== null) startWindowManager();
+      return (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env })).stdout.includes('window id');
+    }, { what: 'the window manager', timeoutMs: 60000 });
+  } catch (e) {
+    stopChild(openbox);
+    stopChild(xvfb);
+    rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    throw new Error(`${e.message}${openboxLog ? ` (openbox: ${openboxLog.trim()})` : ''}`);
+  }
 
   return {
     display,
@@ -137,7 +153,12 @@ export async function startDriver(display) {
   let log = '';
   child.stderr.on('data', (d) => (log += d.toString()));
   const url = `http://127.0.0.1:${port}`;
-  await waitFor(async () => (await fetch(`${url}/status`)).ok, { what: 'WebKitWebDriver' });
+  try {
+    await waitFor(async () => (await fetch(`${url}/status`)).ok, { what: 'WebKitWebDriver', timeoutMs: 60000 });
+  } catch (e) {
+    stopChild(child);
+    throw e;
+  }
   return {
     url,
     log: () => log,
