@@ -1,7 +1,6 @@
 // Counts, per React commit, which instances of the given components rendered,
 // by walking the committed fiber tree the way React's DevTools does: a subtree
 // whose child pointer did not change was not visited by the render.
-/* eslint-disable @typescript-eslint/no-explicit-any */
 
 interface Fiber {
   elementType: unknown;
@@ -39,7 +38,7 @@ export function watchRenders(components: Record<string, unknown>): { tally: Rend
   }
 
   let counting = false;
-  (window as any).__onCommit = (root: { current: Fiber }) => {
+  (window as unknown as { __onCommit: (root: { current: Fiber }) => void }).__onCommit = (root) => {
     if (!counting) return;
     tally.commits++;
     const current = root.current;

@@ -17,12 +17,8 @@ const TYPES = ['POWER', 'GROUND', 'CAN', 'SIGNAL'];
 
 /** 48 wires from four controllers J1..J4 to eight devices P1..P8, and a splice. */
 function netlist() {
-  const cavities = new Map();
-  const cavity = (id) => {
-    const n = (cavities.get(id) ?? 0) + 1;
-    cavities.set(id, n);
-    return String(n);
-  };
+  const used = {};
+  const cavity = (id) => String((used[id] = (used[id] ?? 0) + 1));
   const rows = [];
   for (let i = 0; i < 48; i++) {
     const from = `J${1 + (i % 4)}`;

@@ -132,6 +132,15 @@ describe('right-button box selection', () => {
     expect(document.querySelector('.fixed.border-blue-500')).toBeNull();
   });
 
+  it('with grid snapping on, the corners snap to the 20-unit grid', async () => {
+    useAppStore.setState({ isGridSnapping: true });
+    useHarnessStore.setState({ nodes: [node('D', { x: 240, y: 100 }), node('E', { x: 260, y: 100 })] });
+    await mount();
+    // (235, 149) snaps to (240, 140): D's left edge is met, E stays out
+    drag([5, 5], [235, 149]);
+    expect(store().nodes.map((n) => n.selected)).toEqual([true, false]);
+  });
+
   it('a click without moving deselects the nodes and keeps the wires', async () => {
     useHarnessStore.setState({
       nodes: nodes().map((n) => ({ ...n, selected: true })),
