@@ -215,7 +215,7 @@ function PinsButton(props: { icon: ReactNode; text: string; subText: string; hov
       <button
         type="button"
         onClick={props.onClick}
-        className="flex h-12 w-full items-center justify-center gap-2 overflow-hidden rounded-md border border-gray-600 bg-gray-700 px-2 text-gray-200 hover:bg-gray-600"
+        className="flex h-12 w-full items-center justify-center gap-2 overflow-hidden rounded-md border border-gray-600 bg-gray-700 text-gray-200 hover:bg-gray-600"
       >
         {props.icon}
         {/* The sub-text stays on one line, cut where the half-width button ends; its title holds it whole. */}
