@@ -1,8 +1,8 @@
 // A connector or splice point on the canvas. Every store value it shows comes
 // through a selector that answers a primitive (or an array kept while its
 // content is unchanged), so a store change redraws only the cards it changes.
-import { memo } from 'react';
-import { Handle, Position, type NodeProps } from '@xyflow/react';
+import { memo, useState } from 'react';
+import { Handle, Position, useStoreApi, type NodeProps } from '@xyflow/react';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useShallow } from 'zustand/react/shallow';
 import { useAppStore } from '../stores/appStore';
@@ -11,9 +11,62 @@ import { isSetValue, valueText, type HarnessNode } from '../stores/records';
 import { isNodeDimmed, pinDimMask, pinLabels } from './dimming';
 import { nodeIndex } from './graphIndex';
 import { DIMMED_OPACITY } from './wireStyle';
+import './connectorNode.css';
 
 const NO_PINS: readonly string[] = [];
-const HIDDEN_HANDLE = { opacity: 0 } as const;
+
+// Invisible connection points (connectorNode.css). A large connector has a
+// hundred or more; kept in the normal flow and drawn transparent (which looks
+// exactly like opacity 0 and stays connectable) they cost the page no
+// positioned layer each, which is what makes panning a big harness slow.
+const POINT_CLASS = 'quarnel-point';
+
+/** Zero-width grid tracks at both card edges: a point stack placed in one sits centred on the edge. */
+const EDGE_GRID = 'grid grid-cols-[0_minmax(0,1fr)_0] items-center';
+
+interface HandleStackProps {
+  nodeId: string;
+  type: 'source' | 'target';
+  pins: readonly string[];
+  /** The pointer is over the card: the points can start a connection. */
+  live: boolean;
+}
+
+/**
+ * A connection point as the library draws one at rest, without its own watch
+ * on the library's store. The library measures it and ends connections on it
+ * by its classes and data attributes; starting a connection needs the pointer
+ * over the card, which makes the card's points live library handles first.
+ */
+function RestingHandle({ nodeId, type, pin }: { nodeId: string; type: 'source' | 'target'; pin: string }) {
+  const { rfId, noPanClassName } = useStoreApi().getState();
+  const position = type === 'target' ? Position.Left : Position.Right;
+  return (
+    <div
+      data-handleid={pin}
+      data-nodeid={nodeId}
+      data-handlepos={position}
+      data-id={`${rfId}-${nodeId}-${pin}-${type}`}
+      className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${POINT_CLASS} ${type} connectable connectablestart connectableend connectionindicator`}
+    />
+  );
+}
+
+/** The points of the given pins, all at one spot. */
+function HandleStack({ nodeId, type, pins, live }: HandleStackProps) {
+  const position = type === 'target' ? Position.Left : Position.Right;
+  return (
+    <div className="quarnel-point-stack">
+      {pins.map((pin) =>
+        live ? (
+          <Handle key={pin} type={type} position={position} id={pin} className={POINT_CLASS} />
+        ) : (
+          <RestingHandle key={pin} nodeId={nodeId} type={type} pin={pin} />
+        ),
+      )}
+    </div>
+  );
+}
 
 /** Labels (the same array while wires and pins are unchanged) and one dim flag per row. */
 function usePinRows(id: string, pins: readonly string[]): { labels: readonly string[]; mask: string } {
@@ -29,9 +82,10 @@ interface PinRowsProps {
   id: string;
   pins: readonly string[];
   dark: boolean;
+  live: boolean;
 }
 
-function PinRows({ id, pins, dark }: PinRowsProps) {
+function PinRows({ id, pins, dark, live }: PinRowsProps) {
   const { labels, mask } = usePinRows(id, pins);
   const saveHistory = useHarnessStore((s) => s.saveHistory);
   const setNodeExpanded = useHarnessStore((s) => s.setNodeExpanded);
@@ -56,17 +110,17 @@ function PinRows({ id, pins, dark }: PinRowsProps) {
         return (
           <div
             key={pin}
-            className={`relative flex justify-center px-3 py-1 transition-opacity duration-200 ${
+            className={`${EDGE_GRID} py-1 transition-opacity duration-200 ${
               dimmed
                 ? `opacity-[0.22] hover:opacity-50 ${dark ? 'text-gray-600' : 'text-gray-400'}`
                 : `${dark ? 'text-gray-300 hover:bg-gray-700' : 'text-gray-800 hover:bg-gray-200'}`
             }`}
           >
-            <Handle type="target" position={Position.Left} id={pin} style={HIDDEN_HANDLE} />
-            <span className="block max-w-[240px] truncate font-mono text-[12px]" title={label}>
+            <HandleStack nodeId={id} type="target" pins={[pin]} live={live} />
+            <span className="mx-auto block max-w-[240px] truncate px-3 font-mono text-[12px]" title={label}>
               {label}
             </span>
-            <Handle type="source" position={Position.Right} id={pin} style={HIDDEN_HANDLE} />
+            <HandleStack nodeId={id} type="source" pins={[pin]} live={live} />
           </div>
         );
       })}
@@ -74,15 +128,14 @@ function PinRows({ id, pins, dark }: PinRowsProps) {
   );
 }
 
-function CollapsedPins({ id, pins, dark }: PinRowsProps) {
+function CollapsedPins({ id, pins, dark, live }: PinRowsProps) {
   const saveHistory = useHarnessStore((s) => s.saveHistory);
   const setNodeExpanded = useHarnessStore((s) => s.setNodeExpanded);
   return (
-    <div className="relative flex items-center justify-center gap-1 px-3 py-2">
-      {pins.map((pin) => (
-        <Handle key={`in-${pin}`} type="target" position={Position.Left} id={pin} style={HIDDEN_HANDLE} />
-      ))}
-      <button
+    <div className={`${EDGE_GRID} py-2`}>
+      <HandleStack nodeId={id} type="target" pins={pins} live={live} />
+      <div className="flex items-center justify-center gap-1 px-3">
+        <button
         type="button"
         title="Expand Pins"
         className={dark ? 'text-gray-400 hover:text-gray-200' : 'text-gray-400 hover:text-gray-700'}
@@ -93,12 +146,11 @@ function CollapsedPins({ id, pins, dark }: PinRowsProps) {
       >
         <ChevronDown size={20} strokeWidth={3} />
       </button>
-      <span className={`text-[12px] font-medium ${dark ? 'text-gray-300' : 'text-gray-800'}`}>
-        {pins.length} Pins Grouped
-      </span>
-      {pins.map((pin) => (
-        <Handle key={`out-${pin}`} type="source" position={Position.Right} id={pin} style={HIDDEN_HANDLE} />
-      ))}
+        <span className={`text-[12px] font-medium ${dark ? 'text-gray-300' : 'text-gray-800'}`}>
+          {pins.length} Pins Grouped
+        </span>
+      </div>
+      <HandleStack nodeId={id} type="source" pins={pins} live={live} />
     </div>
   );
 }
@@ -118,6 +170,7 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
   const expanded = data.expanded ?? false;
   const dark = useAppStore((s) => s.theme === 'dark');
   const dimmed = useHarnessStore((s) => isNodeDimmed(s, id));
+  const [live, setLive] = useState(false);
   const border = selected
     ? 'border-accent/90 shadow-[0_4px_15px_rgba(217,111,45,0.35)]'
     : `${dark ? 'border-gray-600' : 'border-gray-300'} shadow-[0_4px_15px_rgba(0,0,0,0.1)]`;
@@ -127,6 +180,8 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
         dark ? 'bg-gray-800' : 'bg-white'
       } ${border}`}
       style={{ opacity: dimmed ? DIMMED_OPACITY : 1 }}
+      onPointerEnter={() => setLive(true)}
+      onPointerLeave={() => setLive(false)}
     >
       <div
         className={`flex flex-col items-center gap-1 rounded-t-lg border-b p-3 ${
@@ -150,9 +205,9 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
       {pins.length === 0 ? (
         <SplicePoint dark={dark} />
       ) : expanded ? (
-        <PinRows id={id} pins={pins} dark={dark} />
+        <PinRows id={id} pins={pins} dark={dark} live={live} />
       ) : (
-        <CollapsedPins id={id} pins={pins} dark={dark} />
+        <CollapsedPins id={id} pins={pins} dark={dark} live={live} />
       )}
     </div>
   );

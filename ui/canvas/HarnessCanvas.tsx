@@ -3,8 +3,6 @@
 // background and the top-right controls.
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { Background, BackgroundVariant, ReactFlow, type EdgeTypes, type NodeTypes } from '@xyflow/react';
-import '@xyflow/react/dist/style.css';
-import './canvas.css';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, WireEdge } from '../stores/records';
@@ -16,6 +14,7 @@ import { ManhattanEdge } from './ManhattanEdge';
 import { createDisplayWires, isTrunk } from './singleLine';
 import { historyKeyAction } from './undoRedoKeys';
 import { useBoxSelection } from './useBoxSelection';
+import { HOVER_ACTIVE_ATTRIBUTE } from './wireHover';
 
 // Built once for the life of the page: the library re-creates every node and
 // wire when these tables change.
@@ -55,6 +54,7 @@ export function HarnessCanvas() {
   const onConnect = useHarnessStore((s) => s.onConnect);
   const saveHistory = useHarnessStore((s) => s.saveHistory);
   const setHoveredEdgeId = useHarnessStore((s) => s.setHoveredEdgeId);
+  const hoverActive = useHarnessStore((s) => s.hoveredEdgeId !== null);
   const dark = useAppStore((s) => s.theme === 'dark');
   const isGridSnapping = useAppStore((s) => s.isGridSnapping);
 
@@ -89,6 +89,7 @@ export function HarnessCanvas() {
   return (
     <div
       className={`relative h-full w-full ${dark ? 'bg-gray-950' : 'bg-gray-50'}`}
+      {...(hoverActive ? { [HOVER_ACTIVE_ATTRIBUTE]: '' } : {})}
       onContextMenu={(event) => event.preventDefault()}
       onPointerDown={onPointerDown}
       onPointerMove={box ? onPointerMove : undefined}

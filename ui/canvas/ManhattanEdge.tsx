@@ -10,6 +10,7 @@ import type { WireEdge } from '../stores/records';
 import { isWireDimmed } from './dimming';
 import { nodeIndex } from './graphIndex';
 import { endsMeasured, measuredSizesKey } from './measuredEnds';
+import { HOVERED_CLASS, HOVER_DIM_CLASS } from './wireHover';
 import { sweepRoute } from './routeSweep';
 import { isTrunk } from './singleLine';
 import { isLabelShown, labelAnchor, togglesFromMask, togglesMask, wireLabelText } from './wireLabel';
@@ -29,61 +30,80 @@ const WIRE_TRANSITION = 'all 0.4s ease-in-out';
 const HOVERED = 1;
 const DIMMED = 2;
 const SOURCE_EXPANDED = 4;
+const TOGGLES_SHIFT = 3;
+const SWEEP_UNIT = 128;
 
-/** Everything this wire shows from the harness store, as one small number. */
-function wireFlags(s: HarnessState, wire: WireEdgeProps): number {
-  let flags = 0;
-  if (s.hoveredEdgeId === wire.id) flags |= HOVERED;
-  if (isWireDimmed(s, wire, s.hoveredEdgeId)) flags |= DIMMED;
-  if (nodeIndex(s.nodes).byId.get(wire.source)?.data.expanded === true) flags |= SOURCE_EXPANDED;
-  return flags;
+/**
+ * Everything this wire shows from the harness store packed into one number
+ * (flags, label toggles, sweep count), so that a store change redraws only
+ * the wires whose number it changes. Dimming by another wire's hover is left
+ * to the stylesheet (see wireHover.css): a hover then redraws two wires, not all.
+ */
+function wireView(s: HarnessState, wire: WireEdgeProps): number {
+  let view = togglesMask(s.edgeLabelToggles) << TOGGLES_SHIFT;
+  if (s.hoveredEdgeId === wire.id) view |= HOVERED;
+  if (isWireDimmed(s, wire, null)) view |= DIMMED;
+  if (nodeIndex(s.nodes).byId.get(wire.source)?.data.expanded === true) view |= SOURCE_EXPANDED;
+  return view + s.routingSweepTrigger * SWEEP_UNIT;
+}
+
+interface SettleWatchProps {
+  source: string;
+  target: string;
+  onSettled: () => void;
+}
+
+/**
+ * Mounted only while a wire drawn after a sweep waits for its end nodes'
+ * measurement, so the other wires keep no watch on the library's store.
+ */
+function SettleWatch({ source, target, onSettled }: SettleWatchProps) {
+  const flowStore = useStoreApi();
+  // Drawn again whenever either end is measured anew.
+  useStore((s: ReactFlowState) => measuredSizesKey(s, source, target));
+  useLayoutEffect(() => {
+    if (endsMeasured(flowStore.getState(), source, target)) onSettled();
+  });
+  return null;
 }
 
 function WireDrawing(props: WireEdgeProps) {
   const { id, source, target, sourceX, sourceY, targetX, targetY, data, selected, style, markerEnd } = props;
   const trunk = isTrunk(props);
   const dark = useAppStore((s) => s.theme === 'dark');
-  const flags = useHarnessStore((s) => wireFlags(s, props));
-  const toggles = useHarnessStore((s) => togglesMask(s.edgeLabelToggles));
-  const sweepCount = useHarnessStore((s) => s.routingSweepTrigger);
-  const flowStore = useStoreApi();
+  const view = useHarnessStore((s) => wireView(s, props));
+  const sweepCount = Math.floor(view / SWEEP_UNIT);
 
   const offset = wireOffset(props);
   const route = (ends: WireEnds) => sweepRoute(useHarnessStore.getState().nodes, source, target, ends, offset);
   const ends: WireEnds = { sourceX, sourceY, targetX, targetY };
   const [routeState, setRouteState] = useState(() => initialRouteState(ends, sweepCount));
+  // Moved ends and a risen sweep count are applied during the drawing itself.
   const current = advanceRouteState(routeState, ends, sweepCount, route);
   if (current !== routeState) setRouteState(current);
+  const settle = () => setRouteState((s) => settleRouteState(s, route));
 
-  // A wire drawn after a sweep waits for its end nodes' measurement; their
-  // sizes are watched only while it waits.
-  const awaiting = current.awaitingSettle;
-  const sizes = useStore((s: ReactFlowState) => (awaiting ? measuredSizesKey(s, source, target) : ''));
-  useLayoutEffect(() => {
-    if (awaiting && endsMeasured(flowStore.getState(), source, target)) {
-      setRouteState((s) => settleRouteState(s, route));
-    }
-    // `route` is rebuilt every drawing; what it depends on is listed here.
-  }, [awaiting, sizes, sourceX, sourceY, targetX, targetY, source, target, offset]);
-
-  const hovered = (flags & HOVERED) !== 0;
-  const dimmed = (flags & DIMMED) !== 0;
+  const hovered = (view & HOVERED) !== 0;
+  const dimmed = (view & DIMMED) !== 0;
   const theme = dark ? 'dark' : 'light';
   const runX = current.routedX ?? defaultRunX(sourceX, targetX, offset);
   const path = manhattanPath(sourceX, sourceY, runX, targetX, targetY);
   const width = wireWidth(hovered, trunk, data?.gauge);
   const opacity = dimmed ? DIMMED_OPACITY : 1;
   const stroke = strokeColour({ hovered, selected: selected === true, trunk, color: data?.color, theme });
-  const labelText = trunk ? '' : wireLabelText(data, togglesFromMask(toggles));
-  const showLabel = isLabelShown({ trunk, sourceExpanded: (flags & SOURCE_EXPANDED) !== 0, dimmed, text: labelText });
+  const labelText = trunk ? '' : wireLabelText(data, togglesFromMask((view >> TOGGLES_SHIFT) & 15));
+  const showLabel = isLabelShown({ trunk, sourceExpanded: (view & SOURCE_EXPANDED) !== 0, dimmed, text: labelText });
   const anchor = showLabel ? labelAnchor(sourceX, sourceY, targetX) : null;
+  const hoverClass = hovered ? `${HOVER_DIM_CLASS} ${HOVERED_CLASS}` : HOVER_DIM_CLASS;
 
   return (
     <>
+      {current.awaitingSettle && <SettleWatch source={source} target={target} onSettled={settle} />}
       {hasUnderlay(data?.color) && (
         <path
           d={path}
           fill="none"
+          className={hoverClass}
           stroke={UNDERLAY_STROKE}
           strokeWidth={underlayWidth(width)}
           style={{ opacity, transition: WIRE_TRANSITION }}
@@ -93,13 +113,14 @@ function WireDrawing(props: WireEdgeProps) {
         id={id}
         path={path}
         markerEnd={markerEnd}
+        className={hoverClass}
         interactionWidth={20}
         style={{ ...style, stroke, strokeWidth: width, opacity, cursor: 'pointer', transition: WIRE_TRANSITION }}
       />
       {anchor && (
         <EdgeLabelRenderer>
           <div
-            className={`absolute whitespace-nowrap rounded-sm border px-1 py-px font-mono text-[10px] font-bold shadow-sm ${
+            className={`${hoverClass} absolute whitespace-nowrap rounded-sm border px-1 py-px font-mono text-[10px] font-bold shadow-sm ${
               dark ? 'border-gray-700 bg-gray-950 text-gray-200' : 'border-gray-300 bg-white text-gray-700'
             }`}
             style={{

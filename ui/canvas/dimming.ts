@@ -24,9 +24,7 @@ export interface DrawnWire {
 }
 
 /** The search text lower-cased and trimmed; the empty text means no search. */
-export function normaliseQuery(query: string): string {
-  return trimWhiteSpace(query.toLowerCase());
-}
+export const normaliseQuery = memoLast((query: string): string => trimWhiteSpace(query.toLowerCase()));
 
 /** A missing value counts as the empty text. */
 function contains(value: unknown, query: string): boolean {

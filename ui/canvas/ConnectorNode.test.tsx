@@ -1,0 +1,106 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { ReactFlowProvider, type NodeProps } from '@xyflow/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { useAppStore } from '../stores/appStore';
+import { useHarnessStore } from '../stores/harnessStore';
+import { clearLocalMemory } from '../stores/localStore';
+import type { HarnessNode } from '../stores/records';
+import { memoryStorage, useStorage } from '../stores/testStorage';
+import { ConnectorNode } from './ConnectorNode';
+import { node, wire } from './testGraph';
+
+function draw(id: string) {
+  const n = useHarnessStore.getState().nodes.find((x) => x.id === id)!;
+  const props = { id, data: n.data, selected: n.selected ?? false, type: 'connector' } as NodeProps<HarnessNode>;
+  return render(
+    <ReactFlowProvider>
+      <ConnectorNode {...props} />
+    </ReactFlowProvider>,
+  );
+}
+
+const card = () => document.querySelector<HTMLElement>('.rounded-lg.border-2')!;
+const handleIds = (side: 'left' | 'right') =>
+  [...document.querySelectorAll(`[data-handlepos="${side}"]`)].map((h) => h.getAttribute('data-handleid'));
+
+beforeEach(() => {
+  useStorage(memoryStorage());
+  useHarnessStore.setState(useHarnessStore.getInitialState(), true);
+  useAppStore.setState(useAppStore.getInitialState(), true);
+});
+afterEach(() => {
+  cleanup();
+  clearLocalMemory();
+});
+
+describe('card forms', () => {
+  it('a node without pins is a splice point with the points in and out', () => {
+    useHarnessStore.setState({ nodes: [node('SP1', { partNumber: '', description: 'SPLICE' })] });
+    draw('SP1');
+    expect(screen.getByText('SPLICE POINT')).toBeTruthy();
+    expect(screen.getByText('SPLICE')).toBeTruthy();
+    expect([handleIds('left'), handleIds('right')]).toEqual([['in'], ['out']]);
+  });
+
+  it('collapsed: the pin count, one invisible point per pin on each side, all at one spot', () => {
+    useHarnessStore.setState({ nodes: [node('J1', { pins: ['1'], partNumber: 'PN-1' })] });
+    draw('J1');
+    expect(screen.getByText('1 Pins Grouped')).toBeTruthy();
+    expect(screen.getByTitle('Expand Pins')).toBeTruthy();
+    expect(screen.getByText('PN-1')).toBeTruthy();
+    expect([handleIds('left'), handleIds('right')]).toEqual([['1'], ['1']]);
+    expect(document.querySelectorAll('.quarnel-point-stack')).toHaveLength(2);
+  });
+
+  it('expanded: a row per pin labelled by the first wire’s signal name only', () => {
+    useHarnessStore.setState({
+      nodes: [node('J1', { pins: ['3', '4'], expanded: true })],
+      edges: [
+        wire('W1', 'J1', 'J2', { sourceHandle: '3' }),
+        wire('W2', 'J1', 'J2', { sourceHandle: '3', signal: { name: 'CAN_H' } }),
+        wire('W3', 'J9', 'J1', { targetHandle: '4', signal: { name: 'GND' } }),
+      ],
+    });
+    draw('J1');
+    expect(screen.getByText('3').getAttribute('title')).toBe('3');
+    expect(screen.getByTitle('4 - GND')).toBeTruthy();
+    expect(screen.getByTitle('Collapse Pins')).toBeTruthy();
+    expect([handleIds('left'), handleIds('right')]).toEqual([['3', '4'], ['3', '4']]);
+  });
+});
+
+describe('dimming', () => {
+  it('dims the card by the filter and dims pin rows whose wires all fail', () => {
+    useHarnessStore.setState({
+      nodes: [node('J1', { pins: ['1', '2', '3'], expanded: true }), node('J2')],
+      edges: [
+        wire('W1', 'J1', 'J2', { sourceHandle: '1', signal: { type: 'CAN' } }),
+        wire('W2', 'J1', 'J2', { sourceHandle: '2', signal: { type: 'POWER' } }),
+      ],
+      activeFilters: ['POWER'],
+    });
+    draw('J1');
+    expect(card().style.opacity).toBe('1');
+    const row = (pin: string) => screen.getByTitle(pin).parentElement!;
+    expect(row('1').className).toContain('opacity-[0.22]');
+    expect(row('2').className).not.toContain('opacity-[0.22]');
+    expect(row('3').className).not.toContain('opacity-[0.22]');
+    act(() => useHarnessStore.getState().setActiveFilters([]));
+    expect(card().style.opacity).toBe('0.14');
+  });
+});
+
+describe('expand and collapse buttons', () => {
+  it('each click records one undo step; undo restores the earlier form', () => {
+    useHarnessStore.setState({ nodes: [node('J1', { pins: ['1'] }), node('J2', { pins: ['A'] })] });
+    const view = draw('J1');
+    fireEvent.click(screen.getByTitle('Expand Pins'));
+    const s = useHarnessStore.getState();
+    expect(s.pastLayouts).toHaveLength(1);
+    expect(s.nodes[0].data.expanded).toBe(true);
+    view.unmount();
+    act(() => useHarnessStore.getState().undo());
+    expect(useHarnessStore.getState().nodes[0].data.expanded).toBe(false);
+  });
+});

@@ -1,0 +1,207 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { ReactFlowProvider, useReactFlow, type ReactFlowInstance } from '@xyflow/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useAppStore } from '../stores/appStore';
+import { useHarnessStore } from '../stores/harnessStore';
+import { clearLocalMemory } from '../stores/localStore';
+import { memoryStorage, useStorage } from '../stores/testStorage';
+import { HarnessCanvas } from './HarnessCanvas';
+import { node, wire } from './testGraph';
+import { stubFlowDom } from './testFlow';
+
+let flow: ReactFlowInstance;
+function Grab() {
+  flow = useReactFlow();
+  return null;
+}
+
+async function mount() {
+  const view = render(
+    <ReactFlowProvider>
+      <div style={{ width: 1000, height: 800 }}>
+        <HarnessCanvas />
+      </div>
+      <Grab />
+    </ReactFlowProvider>,
+  );
+  // measurements arrive in microtasks; the first fit then settles
+  await act(async () => {
+    for (let i = 0; i < 5; i++) await Promise.resolve();
+  });
+  await act(async () => {
+    await flow.setViewport({ x: 0, y: 0, zoom: 1 });
+  });
+  return view;
+}
+
+const wrapper = () => document.querySelector('.react-flow')!.parentElement!;
+const pane = () => document.querySelector('.react-flow__pane')!;
+const store = () => useHarnessStore.getState();
+
+beforeEach(() => {
+  stubFlowDom();
+  useStorage(memoryStorage());
+  useHarnessStore.setState(useHarnessStore.getInitialState(), true);
+  useAppStore.setState(useAppStore.getInitialState(), true);
+  useAppStore.setState({ isGridSnapping: false });
+});
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+  clearLocalMemory();
+});
+
+describe('keyboard undo and redo', () => {
+  it.each([
+    [{ key: 'z', ctrlKey: true }, 'undo'],
+    [{ key: 'Z', ctrlKey: true, shiftKey: true }, 'undo'],
+    [{ key: 'z', metaKey: true }, 'undo'],
+    [{ key: 'y', ctrlKey: true }, 'redo'],
+    [{ key: 'Y', metaKey: true }, 'redo'],
+  ] as const)('%j calls %s and keeps the browser from acting', async (keys, action) => {
+    const undo = vi.fn();
+    const redo = vi.fn();
+    useHarnessStore.setState({ undo, redo });
+    await mount();
+    const passed = fireEvent.keyDown(document.body, keys);
+    expect(passed).toBe(false);
+    expect(action === 'undo' ? undo : redo).toHaveBeenCalledTimes(1);
+    expect(action === 'undo' ? redo : undo).not.toHaveBeenCalled();
+  });
+
+  it('other keys pass on, and the listener goes with the canvas', async () => {
+    const undo = vi.fn();
+    useHarnessStore.setState({ undo });
+    const view = await mount();
+    expect(fireEvent.keyDown(document.body, { key: 'z' })).toBe(true);
+    expect(fireEvent.keyDown(document.body, { key: 's', ctrlKey: true })).toBe(true);
+    view.unmount();
+    fireEvent.keyDown(document.body, { key: 'z', ctrlKey: true });
+    expect(undo).not.toHaveBeenCalled();
+  });
+
+  it('Ctrl+Z restores the layout before the last step, also from a text field', async () => {
+    useHarnessStore.setState({ nodes: [node('A', { x: 0 })] });
+    await mount();
+    act(() => {
+      store().saveHistory();
+      store().onNodesChange([{ type: 'position', id: 'A', position: { x: 80, y: 0 } }]);
+    });
+    const input = document.body.appendChild(document.createElement('input'));
+    input.focus();
+    act(() => void fireEvent.keyDown(input, { key: 'z', ctrlKey: true }));
+    expect(store().nodes[0].position.x).toBe(0);
+  });
+});
+
+describe('lock', () => {
+  it('stops drags only and names the action to come', async () => {
+    useHarnessStore.setState({ nodes: [node('A')] });
+    await mount();
+    expect(document.querySelector('.react-flow__node')!.classList.contains('draggable')).toBe(true);
+    fireEvent.click(screen.getByTitle('Lock Nodes'));
+    expect(store().isNodesLocked).toBe(true);
+    expect(screen.getByTitle('Unlock Nodes')).toBeTruthy();
+    expect(document.querySelector('.react-flow__node')!.classList.contains('draggable')).toBe(false);
+    expect(document.querySelector('.react-flow__node')!.classList.contains('selectable')).toBe(true);
+    fireEvent.click(screen.getByTitle('Unlock Nodes'));
+    expect(store().isNodesLocked).toBe(false);
+  });
+});
+
+describe('right-button box selection', () => {
+  const nodes = () => [node('A', { x: 0, y: 0 }), node('B', { x: 600, y: 0 }), node('C', { x: 250, y: 150 })];
+
+  function drag(from: [number, number], to: [number, number], target: Element = pane()) {
+    fireEvent.pointerDown(target, { button: 2, clientX: from[0], clientY: from[1] });
+    fireEvent.pointerMove(pane(), { button: 2, clientX: to[0], clientY: to[1] });
+    fireEvent.pointerUp(pane(), { button: 2, clientX: to[0], clientY: to[1] });
+  }
+
+  it('selects every node whose box meets the area, borders included', async () => {
+    useHarnessStore.setState({ nodes: nodes() });
+    await mount();
+    fireEvent.pointerDown(pane(), { button: 2, clientX: 10, clientY: 10 });
+    fireEvent.pointerMove(pane(), { button: 2, clientX: 250, clientY: 150 });
+    const box = document.querySelector<HTMLElement>('.fixed.border-blue-500')!;
+    expect([box.style.left, box.style.top, box.style.width, box.style.height]).toEqual(['10px', '10px', '240px', '140px']);
+    fireEvent.pointerUp(pane(), { button: 2, clientX: 250, clientY: 150 });
+    expect(store().nodes.map((n) => n.selected)).toEqual([true, false, true]);
+    expect(document.querySelector('.fixed.border-blue-500')).toBeNull();
+  });
+
+  it('a click without moving deselects the nodes and keeps the wires', async () => {
+    useHarnessStore.setState({
+      nodes: nodes().map((n) => ({ ...n, selected: true })),
+      edges: [wire('W1', 'A', 'B', { selected: true })],
+    });
+    await mount();
+    drag([700, 700], [702, 702]);
+    expect(store().nodes.map((n) => n.selected)).toEqual([false, false, false]);
+    expect(store().edges[0].selected).toBe(true);
+  });
+
+  it('starts no box on a node or on the controls', async () => {
+    useHarnessStore.setState({ nodes: nodes() });
+    await mount();
+    drag([5, 5], [900, 700], document.querySelector('.react-flow__node')!);
+    drag([5, 5], [900, 700], screen.getByTitle('Lock Nodes'));
+    expect(store().nodes.map((n) => n.selected)).toEqual([undefined, undefined, undefined]);
+  });
+
+  it('the wrapper opens no context menu', async () => {
+    await mount();
+    expect(fireEvent.contextMenu(pane())).toBe(false);
+    expect(wrapper().contains(pane())).toBe(true);
+  });
+});
+
+describe('connection points', () => {
+  it('rest as the library draws them and turn into live handles under the pointer', async () => {
+    useHarnessStore.setState({ nodes: [node('J1', { pins: ['1', '2'] })] });
+    await mount();
+    const resting = document.querySelector('[data-handleid="2"].target')!;
+    const restingClasses = resting.className;
+    fireEvent.pointerEnter(document.querySelector('.react-flow__node .rounded-lg')!);
+    const live = document.querySelector('[data-handleid="2"].target')!;
+    expect(live).not.toBe(resting);
+    expect(live.getAttribute('data-id')).toBe(resting.getAttribute('data-id'));
+    expect(live.className.split(' ').sort()).toEqual(restingClasses.split(' ').sort());
+  });
+});
+
+describe('single-line display and hover', () => {
+  it('draws collapsed pairs as trunks, keeping hyphenated ids apart', async () => {
+    useHarnessStore.setState({
+      nodes: ['A', 'B-C', 'A-B', 'C'].map((id) => node(id)),
+      edges: [wire('W1', 'A', 'B-C'), wire('W2', 'A-B', 'C'), wire('W3', 'C', 'A-B')],
+      singleLineMode: true,
+    });
+    await mount();
+    const drawn = [...document.querySelectorAll('.react-flow__edge')].map((e) => e.getAttribute('data-id'));
+    expect(drawn).toEqual(['W1', 'W2']);
+  });
+
+  it('hovering a trunk isolates it and shows its wire count beside the pointer', async () => {
+    useHarnessStore.setState({
+      nodes: [node('A'), node('B', { x: 600 })],
+      edges: [wire('W1', 'A', 'B'), wire('W2', 'B', 'A')],
+      singleLineMode: true,
+    });
+    await mount();
+    const edge = document.querySelector('.react-flow__edge')!;
+    fireEvent.mouseEnter(edge, { clientX: 100, clientY: 50 });
+    expect(store().hoveredEdgeId).toBe('W1');
+    expect(wrapper().hasAttribute('data-wire-hover')).toBe(true);
+    const tip = screen.getByText('2 Wires');
+    expect([tip.style.left, tip.style.top]).toEqual(['115px', '65px']);
+    fireEvent.mouseMove(edge, { clientX: 120, clientY: 60 });
+    expect([tip.style.left, tip.style.top]).toEqual(['135px', '75px']);
+    fireEvent.mouseLeave(edge);
+    expect(store().hoveredEdgeId).toBeNull();
+    expect(screen.queryByText('2 Wires')).toBeNull();
+    expect(wrapper().hasAttribute('data-wire-hover')).toBe(false);
+  });
+});
