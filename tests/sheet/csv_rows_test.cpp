@@ -12,7 +12,7 @@ using testing::TempDir;
 
 std::string read_csv(const TempDir& dir, const std::string& bytes) {
   const auto result = parse_spreadsheet(dir.write("net.csv", bytes));
-  return result.ok() ? result.value() : "ERROR " + result.error().text;
+  return result.ok() ? result.value() : "ERROR " + result.error();
 }
 
 struct CsvCase {
@@ -96,9 +96,9 @@ TEST(CsvRows, RecordsLongerThanTheReadBuffer) {
 
 TEST(CsvRows, OsErrorsNameTheSystemError) {
   const TempDir dir;
-  EXPECT_EQ(parse_spreadsheet(dir.path() + "/missing.csv").error().text, "No such file or directory (os error 2)");
+  EXPECT_EQ(parse_spreadsheet(dir.path() + "/missing.csv").error(), "No such file or directory (os error 2)");
   ASSERT_EQ(mkdir((dir.path() + "/folder.csv").c_str(), 0700), 0);
-  EXPECT_EQ(parse_spreadsheet(dir.path() + "/folder.csv").error().text, "Is a directory (os error 21)");
+  EXPECT_EQ(parse_spreadsheet(dir.path() + "/folder.csv").error(), "Is a directory (os error 21)");
 }
 
 }  // namespace

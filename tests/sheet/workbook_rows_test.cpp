@@ -20,7 +20,7 @@ using testing::zip_bytes;
 std::string read_bytes(const std::string& bytes) {
   const TempDir dir;
   const auto result = parse_spreadsheet(dir.write("net.xlsx", bytes));
-  return result.ok() ? result.value() : "ERROR " + result.error().text;
+  return result.ok() ? result.value() : "ERROR " + result.error();
 }
 
 std::string read_parts(const Parts& parts) { return read_bytes(zip_bytes(parts)); }
@@ -243,10 +243,10 @@ TEST(WorkbookRows, FilesThatAreNoWorkbook) {
     EXPECT_EQ(read_bytes(c.bytes), std::string("ERROR ") + c.error);
   }
   const TempDir dir;
-  EXPECT_EQ(parse_spreadsheet(dir.path() + "/missing.xlsx").error().text,
+  EXPECT_EQ(parse_spreadsheet(dir.path() + "/missing.xlsx").error(),
             "I/O error: No such file or directory (os error 2)");
   ASSERT_EQ(mkdir((dir.path() + "/folder.xlsx").c_str(), 0700), 0);
-  EXPECT_EQ(parse_spreadsheet(dir.path() + "/folder.xlsx").error().text, "I/O error: Is a directory (os error 21)");
+  EXPECT_EQ(parse_spreadsheet(dir.path() + "/folder.xlsx").error(), "I/O error: Is a directory (os error 21)");
 }
 
 }  // namespace

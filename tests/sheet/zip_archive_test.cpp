@@ -12,14 +12,14 @@ std::string inflate(const std::string& zip, const std::string& part, std::uint64
   const testing::TempDir dir;
   auto file = FileHandle::open_read_only(dir.write("a.zip", zip));
   auto archive = ZipArchive::open(std::move(*file), limit);
-  if (!archive) return archive.error().text;
+  if (!archive) return archive.error();
   auto source = archive->open_part(part);
-  if (!source) return source.error().text;
+  if (!source) return source.error();
   std::string out;
   char buffer[1000];
   for (;;) {
     auto n = (*source)->read(buffer, sizeof buffer);
-    if (!n) return n.error().text;
+    if (!n) return n.error();
     if (*n == 0) return out;
     out.append(buffer, *n);
   }
