@@ -2,6 +2,7 @@
 
 #include "sheet/file_handle.h"
 #include "sheet/zip_archive.h"
+#include "support/temp_dir.h"
 #include "workbook_fixture.h"
 
 namespace quarnel::sheet {
@@ -9,7 +10,7 @@ namespace {
 
 // Reads the part to its end, or gives the error text.
 std::string inflate(const std::string& zip, const std::string& part, std::uint64_t limit) {
-  const testing::TempDir dir;
+  const quarnel::testing::TempDir dir;
   auto file = FileHandle::open_read_only(dir.write("a.zip", zip));
   auto archive = ZipArchive::open(std::move(*file), limit);
   if (!archive) return archive.error();
