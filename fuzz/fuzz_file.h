@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sheet/result.h"
+#include "common/result.h"
 #include "sheet/utf8.h"
 
 class FuzzFile {
@@ -36,7 +36,7 @@ class FuzzFile {
 };
 
 // A reply is always one JSON array of valid UTF-8; anything else is a finding.
-inline void check_reply(const quarnel::sheet::Result<std::string>& result) {
+inline void check_reply(const quarnel::Result<std::string>& result) {
   if (!result.ok()) return;
   const std::string& json = result.value();
   if (json.size() < 2 || json.front() != '[' || json.back() != ']' || !quarnel::sheet::is_valid_utf8(json))

@@ -17,7 +17,7 @@ namespace {
 bool parse_to_null(const char* path, std::size_t* reply_bytes) {
   auto result = quarnel::sheet::parse_spreadsheet(path);
   if (!result) {
-    std::fprintf(stderr, "sheet_bench: %s\n", result.error().text.c_str());
+    std::fprintf(stderr, "sheet_bench: %s\n", result.error().c_str());
     return false;
   }
   std::FILE* sink = std::fopen("/dev/null", "wb");

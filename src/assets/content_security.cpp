@@ -1,12 +1,10 @@
 #include "content_security.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
-#include <sodium.h>
-
 #include "app_config.h"
+#include "common/random.h"
 #include "page_origin.h"
 
 namespace quarnel {
@@ -25,15 +23,7 @@ void add_source(CspDirective& d, std::string source) {
 
 }  // namespace
 
-std::uint64_t fresh_nonce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (sodium_init() < 0) std::abort();  // no random source: nothing safe to serve
-  });
-  std::uint64_t n = 0;
-  randombytes_buf(&n, sizeof n);
-  return n;
-}
+std::uint64_t fresh_nonce() { return random_u64(); }
 
 SecuredPage secure_page(std::string body, std::string_view configured_policy,
                         std::span<const std::string> script_hashes,

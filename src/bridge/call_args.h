@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/command_call.h"
-#include "bridge/result.h"
+#include "common/result.h"
 
 namespace quarnel {
 

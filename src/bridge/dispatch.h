@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "bridge/command_call.h"
-#include "bridge/result.h"
+#include "common/result.h"
 
 namespace quarnel {
 

@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-#include "platform/random.h"
+#include "common/random.h"
 
 namespace quarnel {
 

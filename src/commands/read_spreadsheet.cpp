@@ -7,9 +7,7 @@
 namespace quarnel {
 
 Result<std::string> read_spreadsheet(std::string_view path) {
-  auto rows = sheet::parse_spreadsheet(path);
-  if (!rows) return failure(rows.error().text);
-  return std::move(rows.value());
+  return sheet::parse_spreadsheet(path);
 }
 
 }  // namespace quarnel

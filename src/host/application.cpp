@@ -45,6 +45,10 @@ int run(const RunHooks& hooks) {
   if (auto* error = std::get_if<std::string>(&built)) return fail(*error);
   if (std::get<AppContext>(built).config.windows.empty()) return fail("no window is configured");
 
+  // Skia's GPU painting threads crash inside Mesa's software rasteriser on large
+  // diagrams; CPU painting is stable there and no slower. A value already set wins.
+  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+
   // Arguments change nothing: GTK does not see them.
   if (!gtk_init_check(nullptr, nullptr)) return fail("running the application failed: cannot open the display");
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "sheet/os_error.h"
-#include "platform/random.h"
+#include "common/random.h"
 #include "platform/unique_fd.h"
 
 namespace quarnel {

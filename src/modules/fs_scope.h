@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/result.h"
+#include "common/result.h"
 #include "modules/permission_grants.h"
 
 namespace quarnel {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/result.h"
+#include "common/result.h"
 
 namespace quarnel {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "bridge/result.h"
+#include "common/result.h"
 
 namespace quarnel {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "result.h"
+#include "common/result.h"
 
 namespace quarnel::sheet {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "file_handle.h"
-#include "result.h"
+#include "common/result.h"
 
 namespace quarnel::sheet {
 

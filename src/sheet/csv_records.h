@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "file_handle.h"
-#include "result.h"
+#include "common/result.h"
 
 namespace quarnel::sheet {
 

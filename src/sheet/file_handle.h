@@ -5,7 +5,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-#include "result.h"
+#include "common/result.h"
 
 namespace quarnel::sheet {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "result.h"
+#include "common/result.h"
 #include "xml_reader.h"
 #include "zip_archive.h"
 

@@ -160,9 +160,9 @@ Result<std::string> write_used_range_rows(const CellGrid& grid) {
 
 Result<std::string> read_workbook_rows(std::string_view path) {
   auto file = FileHandle::open_read_only(path);
-  if (!file) return Error{"I/O error: " + file.error().text};
+  if (!file) return Error{"I/O error: " + file.error()};
   auto encrypted = is_encrypted_workbook(*file);
-  if (!encrypted) return Error{"I/O error: " + encrypted.error().text};
+  if (!encrypted) return Error{"I/O error: " + encrypted.error()};
   if (*encrypted) return Error{"Workbook is password protected"};
 
   auto archive = ZipArchive::open(std::move(*file));

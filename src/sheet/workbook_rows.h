@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cells.h"
-#include "result.h"
+#include "common/result.h"
 
 namespace quarnel::sheet {
 

@@ -71,7 +71,7 @@ Status WorksheetReader::run() {
             return a.row != b.row ? a.row < b.row : a.column < b.column;
           });
         }
-        return ok_status();
+        return success();
       case XmlReader::Event::StartElement: {
         const std::size_t depth = xml_.depth();
         if (cell_depth_ != 0) {
@@ -143,7 +143,7 @@ Status WorksheetReader::start_row() {
   }
   any_row_ = true;
   next_column_ = 0;
-  return ok_status();
+  return success();
 }
 
 Status WorksheetReader::start_cell() {
@@ -185,7 +185,7 @@ Status WorksheetReader::start_cell() {
     has_value_ = true;
     value_.assign(value);
   }
-  return ok_status();
+  return success();
 }
 
 void WorksheetReader::store_text(std::string& text, bool unescape) {
@@ -200,10 +200,10 @@ void WorksheetReader::store_text(std::string& text, bool unescape) {
 Status WorksheetReader::finish_cell() {
   // Only cells with a value are kept; the others do not widen the range.
   const bool has_text = type_ == CellType::InlineText ? (has_inline_ || has_value_) : has_value_;
-  if (!has_text) return ok_status();
+  if (!has_text) return success();
   if (value_.empty() && (type_ == CellType::Number || type_ == CellType::Shared || type_ == CellType::Boolean ||
                          type_ == CellType::ErrorValue))
-    return ok_status();
+    return success();
 
   if (!grid_.cells.empty()) {
     const StoredCell& last = grid_.cells.back();
@@ -258,7 +258,7 @@ Status WorksheetReader::finish_cell() {
       store_text(value_, false);
       break;
   }
-  return ok_status();
+  return success();
 }
 
 }  // namespace

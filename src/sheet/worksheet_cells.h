@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cells.h"
-#include "result.h"
+#include "common/result.h"
 #include "styles.h"
 #include "zip_archive.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "file_handle.h"
-#include "result.h"
+#include "common/result.h"
 #include "xml_reader.h"
 
 struct zip;

@@ -1,6 +1,5 @@
 #pragma once
-// Shared pieces of the bridge tests: a temporary folder, a scripted desktop and
-// a router that records the one answer of each call.
+// Shared pieces of the bridge tests: a scripted desktop and a router that records the one answer of each call.
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "bridge/command_router.h"
+#include "support/temp_dir.h"
 
 namespace quarnel {
 
@@ -25,23 +25,6 @@ namespace quarnel::testing {
 
 inline CommandReply ok(std::string json_text) { return CommandReply::success(std::move(json_text)); }
 inline CommandReply err(std::string text) { return CommandReply::failure(std::move(text)); }
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-void write_text(const std::string& path, const std::string& text);
-std::string read_text(const std::string& path);
 
 // Answers dialogs from what the test queued; records what was asked.
 class FakeDesktop : public Desktop {

@@ -108,6 +108,18 @@ test('a generated harness reaches the visualizer with both panels', async () => 
   });
   assert.ok(await session.execute("return document.getElementById('search-input') !== null"));
   assert.equal(await session.execute("return document.querySelector('table') === null"), true, 'no Data Panel without a selection');
+
+  // Expand and Collapse: each sub-text keeps to one line, so both labels stand level.
+  const labels = await session.execute(
+    `return [...document.querySelectorAll('button')].filter((b) => /^(Expand|Collapse)\\(/.test(b.textContent)).map((b) => {
+       const [text, sub] = b.querySelectorAll('span span');
+       return { top: text.getBoundingClientRect().top, subLines: sub.getClientRects().length, subHeight: sub.getBoundingClientRect().height,
+                lineHeight: parseFloat(getComputedStyle(sub).fontSize) * 1.5 };
+     });`,
+  );
+  assert.equal(labels.length, 2);
+  assert.equal(labels[0].top, labels[1].top, 'Expand and Collapse stand level');
+  for (const l of labels) assert.ok(l.subHeight < l.lineHeight, `a sub-text of ${l.subHeight}px is one line`);
 });
 
 test('typing a designator into the search box fits the diagram to it', async () => {

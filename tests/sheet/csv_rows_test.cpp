@@ -3,16 +3,17 @@
 #include <sys/stat.h>
 
 #include "sheet/sheet.h"
+#include "support/temp_dir.h"
 #include "workbook_fixture.h"
 
 namespace quarnel::sheet {
 namespace {
 
-using testing::TempDir;
+using quarnel::testing::TempDir;
 
 std::string read_csv(const TempDir& dir, const std::string& bytes) {
   const auto result = parse_spreadsheet(dir.write("net.csv", bytes));
-  return result.ok() ? result.value() : "ERROR " + result.error().text;
+  return result.ok() ? result.value() : "ERROR " + result.error();
 }
 
 struct CsvCase {
@@ -96,9 +97,9 @@ TEST(CsvRows, RecordsLongerThanTheReadBuffer) {
 
 TEST(CsvRows, OsErrorsNameTheSystemError) {
   const TempDir dir;
-  EXPECT_EQ(parse_spreadsheet(dir.path() + "/missing.csv").error().text, "No such file or directory (os error 2)");
-  ASSERT_EQ(mkdir((dir.path() + "/folder.csv").c_str(), 0700), 0);
-  EXPECT_EQ(parse_spreadsheet(dir.path() + "/folder.csv").error().text, "Is a directory (os error 21)");
+  EXPECT_EQ(parse_spreadsheet(dir / "missing.csv").error(), "No such file or directory (os error 2)");
+  ASSERT_EQ(mkdir((dir / "folder.csv").c_str(), 0700), 0);
+  EXPECT_EQ(parse_spreadsheet(dir / "folder.csv").error(), "Is a directory (os error 21)");
 }
 
 }  // namespace

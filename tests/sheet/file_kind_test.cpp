@@ -58,7 +58,7 @@ TEST(FileKind, RefusesBeforeOpeningTheFile) {
   for (const auto& c : cases) {
     const auto result = parse_spreadsheet(c.path);
     ASSERT_FALSE(result.ok()) << c.path;
-    EXPECT_EQ(result.error().text, c.error);
+    EXPECT_EQ(result.error(), c.error);
   }
 }
 

@@ -4,30 +4,10 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
 namespace quarnel::sheet::testing {
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-sheet-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::write(const std::string& name, const std::string& bytes) const {
-  const std::string file = path_ + "/" + name;
-  std::ofstream(file, std::ios::binary) << bytes;
-  return file;
-}
 
 std::string zip_bytes(const Parts& parts, bool deflate) {
   zip_error_t error;

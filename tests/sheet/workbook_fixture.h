@@ -1,5 +1,5 @@
-// Files for the reader's tests, made by the tests themselves: a temporary
-// folder, and .xlsx workbooks written part by part through libzip.
+// Files for the reader's tests, made by the tests themselves: .xlsx
+// workbooks written part by part through libzip.
 #pragma once
 
 #include <cstdint>
@@ -8,21 +8,6 @@
 #include <vector>
 
 namespace quarnel::sheet::testing {
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  // Writes `bytes` to a file named `name` in the folder; gives its path.
-  std::string write(const std::string& name, const std::string& bytes) const;
-
- private:
-  std::string path_;
-};
 
 // Part name -> bytes; written stored or deflated.
 using Parts = std::map<std::string, std::string>;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "sheet/sheet.h"
+#include "support/temp_dir.h"
 #include "workbook_fixture.h"
 
 namespace quarnel::sheet {
@@ -13,14 +14,14 @@ using testing::number_cell;
 using testing::Parts;
 using testing::row_xml;
 using testing::shared_cell;
-using testing::TempDir;
+using quarnel::testing::TempDir;
 using testing::WorkbookFixture;
 using testing::zip_bytes;
 
 std::string read_bytes(const std::string& bytes) {
   const TempDir dir;
   const auto result = parse_spreadsheet(dir.write("net.xlsx", bytes));
-  return result.ok() ? result.value() : "ERROR " + result.error().text;
+  return result.ok() ? result.value() : "ERROR " + result.error();
 }
 
 std::string read_parts(const Parts& parts) { return read_bytes(zip_bytes(parts)); }
@@ -243,10 +244,10 @@ TEST(WorkbookRows, FilesThatAreNoWorkbook) {
     EXPECT_EQ(read_bytes(c.bytes), std::string("ERROR ") + c.error);
   }
   const TempDir dir;
-  EXPECT_EQ(parse_spreadsheet(dir.path() + "/missing.xlsx").error().text,
+  EXPECT_EQ(parse_spreadsheet(dir / "missing.xlsx").error(),
             "I/O error: No such file or directory (os error 2)");
-  ASSERT_EQ(mkdir((dir.path() + "/folder.xlsx").c_str(), 0700), 0);
-  EXPECT_EQ(parse_spreadsheet(dir.path() + "/folder.xlsx").error().text, "I/O error: Is a directory (os error 21)");
+  ASSERT_EQ(mkdir((dir / "folder.xlsx").c_str(), 0700), 0);
+  EXPECT_EQ(parse_spreadsheet(dir / "folder.xlsx").error(), "I/O error: Is a directory (os error 21)");
 }
 
 }  // namespace

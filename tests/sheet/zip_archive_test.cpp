@@ -2,6 +2,7 @@
 
 #include "sheet/file_handle.h"
 #include "sheet/zip_archive.h"
+#include "support/temp_dir.h"
 #include "workbook_fixture.h"
 
 namespace quarnel::sheet {
@@ -9,17 +10,17 @@ namespace {
 
 // Reads the part to its end, or gives the error text.
 std::string inflate(const std::string& zip, const std::string& part, std::uint64_t limit) {
-  const testing::TempDir dir;
+  const quarnel::testing::TempDir dir;
   auto file = FileHandle::open_read_only(dir.write("a.zip", zip));
   auto archive = ZipArchive::open(std::move(*file), limit);
-  if (!archive) return archive.error().text;
+  if (!archive) return archive.error();
   auto source = archive->open_part(part);
-  if (!source) return source.error().text;
+  if (!source) return source.error();
   std::string out;
   char buffer[1000];
   for (;;) {
     auto n = (*source)->read(buffer, sizeof buffer);
-    if (!n) return n.error().text;
+    if (!n) return n.error();
     if (*n == 0) return out;
     out.append(buffer, *n);
   }

@@ -155,14 +155,14 @@ function LayoutTools() {
     <div className="flex flex-col gap-2">
       <div className="flex gap-2">
         <PinsButton
-          icon={<Expand size={16} className="text-gray-400" />}
+          icon={<Expand size={16} className="shrink-0 text-gray-400" />}
           text="Expand"
           subText="(Connector Pinouts)"
           hoverLabel="Expand all connector pins"
           onClick={() => triggerExpandAll()}
         />
         <PinsButton
-          icon={<Shrink size={16} className="text-gray-400" />}
+          icon={<Shrink size={16} className="shrink-0 text-gray-400" />}
           text="Collapse"
           subText="(Single Line Diagram)"
           hoverLabel="Collapse pins into Single Line Diagram"
@@ -211,16 +211,17 @@ function LayoutTools() {
 
 function PinsButton(props: { icon: ReactNode; text: string; subText: string; hoverLabel: string; onClick: () => void }) {
   return (
-    <Tooltip content={props.hoverLabel} position="bottom" align="start" className="flex-1">
+    <Tooltip content={props.hoverLabel} position="bottom" align="start" className="min-w-0 flex-1">
       <button
         type="button"
         onClick={props.onClick}
-        className="flex h-12 w-full items-center justify-center gap-2 rounded-md border border-gray-600 bg-gray-700 text-gray-200 hover:bg-gray-600"
+        className="flex h-12 w-full items-center justify-center gap-2 overflow-hidden rounded-md border border-gray-600 bg-gray-700 text-gray-200 hover:bg-gray-600"
       >
         {props.icon}
-        <span className="flex flex-col items-start leading-tight">
+        {/* The sub-text stays on one line, cut where the half-width button ends; its title holds it whole. */}
+        <span className="flex min-w-0 flex-col items-start leading-tight">
           <span className="text-sm">{props.text}</span>
-          <span className="text-[9px] text-gray-400" title={props.subText}>
+          <span className="max-w-full truncate text-[9px] text-gray-400" title={props.subText}>
             {props.subText}
           </span>
         </span>

@@ -1,6 +1,6 @@
 #pragma once
-// Errors as values: a Result holds either the value or the error text that the
-// page will receive unchanged.
+// Errors as values: a Result holds either the value or the error text that
+// reaches the user unchanged.
 
 #include <string>
 #include <utility>
@@ -24,14 +24,21 @@ class [[nodiscard]] Result {
   T& value() & { return std::get<0>(state_); }
   const T& value() const& { return std::get<0>(state_); }
   T&& value() && { return std::get<0>(std::move(state_)); }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
 
   const std::string& error() const { return std::get<1>(state_).text; }
+  // Hands the error on to a caller whose Result holds another type.
+  Error take_error() { return std::move(std::get<1>(state_)); }
 
  private:
   std::variant<T, Error> state_;
 };
 
-using Status = Result<std::monostate>;
+// For steps that give nothing but may fail.
+using Status = Result<>;
 
 inline Status success() { return std::monostate{}; }
 inline Error failure(std::string text) { return Error{std::move(text)}; }

@@ -1,4 +1,4 @@
-#include "platform/random.h"
+#include "common/random.h"
 
 #include <sodium.h>
 
@@ -19,6 +19,13 @@ void ensure_sodium() {
 std::uint32_t random_u32() {
   ensure_sodium();
   return randombytes_random();
+}
+
+std::uint64_t random_u64() {
+  ensure_sodium();
+  std::uint64_t n = 0;
+  randombytes_buf(&n, sizeof n);
+  return n;
 }
 
 std::string random_hex(std::size_t byte_count) {
