@@ -6,8 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import {
-  Session, WINDOW_TITLE, findWindow, pasteIntoChooser, programPath, startDisplay, startDriver, waitFor, waitForDialog,
-  waitForNoWindow,
+  WINDOW_TITLE, findWindow, openProgramForSuite, pasteIntoChooser, programPath, waitFor, waitForDialog,
 } from './webdriver.mjs';
 
 const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Cavity', 'To_ID', 'To_Description', 'To_Cavity',
@@ -30,24 +29,17 @@ function netlist() {
 }
 
 const shots = join(dirname(programPath()), 'e2e-screenshots');
+let program;
 let display;
-let driver;
 let session;
 
 before(async () => {
-  display = await startDisplay();
-  driver = await startDriver(display);
-  session = await Session.start(driver);
-  await session.waitForLoad();
+  program = await openProgramForSuite();
+  ({ display, session } = program);
   mkdirSync(shots, { recursive: true });
 });
 
-after(async () => {
-  await session?.delete();
-  if (display) await waitForNoWindow(display, WINDOW_TITLE);
-  await driver?.close();
-  await display?.close();
-});
+after(() => program?.close());
 
 const elementId = (ref) => (ref ? Object.values(ref)[0] : null);
 

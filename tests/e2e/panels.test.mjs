@@ -7,8 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  Session, WINDOW_TITLE, findWindow, pasteIntoChooser, startDisplay, startDriver, waitFor, waitForDialog,
-  waitForNoWindow,
+  WINDOW_TITLE, findWindow, openProgramForSuite, pasteIntoChooser, waitFor, waitForDialog,
 } from './webdriver.mjs';
 
 const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Connector_PN', 'From_Cavity', 'To_ID', 'To_Description',
@@ -35,24 +34,16 @@ function generatedNetlist() {
 }
 
 const ROWS = generatedNetlist();
+let program;
 let display;
-let driver;
 let session;
 
 before(async () => {
-  display = await startDisplay();
-  driver = await startDriver(display);
-  session = await Session.start(driver);
-  await session.waitForLoad();
+  program = await openProgramForSuite();
+  ({ display, session } = program);
 });
 
-after(async () => {
-  await session?.delete();
-  // The program may still be writing into the home folder until its window is gone.
-  if (display) await waitForNoWindow(display, WINDOW_TITLE);
-  await driver?.close();
-  await display?.close();
-});
+after(() => program?.close());
 
 const elementId = (ref) => (ref ? Object.values(ref)[0] : null);
 

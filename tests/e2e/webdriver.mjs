@@ -325,3 +325,35 @@ export async function pasteIntoChooser(display, windowId, text, { locationBar = 
   });
   await pressKeys(display, windowId, ...(locationBar ? ['ctrl+l'] : []), 'ctrl+a', 'ctrl+v', 'Return');
 }
+
+/**
+ * One program window for a whole suite: a display, its driver and a session on the
+ * loaded page. `close` ends them in order, waiting for the window to go first, since
+ * the program may still be writing into the home folder until then.
+ */
+export async function openProgramForSuite() {
+  const display = await startDisplay();
+  let driver;
+  let session;
+  try {
+    driver = await startDriver(display);
+    session = await Session.start(driver);
+    await session.waitForLoad();
+  } catch (e) {
+    await session?.delete().catch(() => {});
+    await driver?.close();
+    await display.close();
+    throw e;
+  }
+  return {
+    display,
+    driver,
+    session,
+    async close() {
+      await session.delete();
+      await waitForNoWindow(display, WINDOW_TITLE);
+      await driver.close();
+      await display.close();
+    },
+  };
+}
