@@ -1,4 +1,14 @@
-/** The visualizer phase: the canvas fills it and the panels float over it. */
+// The visualizer screen: one canvas instance shared by the canvas, the panels
+// and the PDF dialog; the canvas fills the row and the panels float over it.
+import { ReactFlowProvider } from '@xyflow/react';
+import { HarnessCanvas } from '../canvas/HarnessCanvas';
+
 export function Visualizer() {
-  return <div data-testid="visualizer" className="relative flex-1 overflow-hidden" />;
+  return (
+    <ReactFlowProvider>
+      <div className="relative flex-1 overflow-hidden">
+        <HarnessCanvas />
+      </div>
+    </ReactFlowProvider>
+  );
 }

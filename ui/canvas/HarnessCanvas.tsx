@@ -1,0 +1,139 @@
+// The diagram area: the store's connectors and the display list of wires in the
+// canvas library, with box selection, undo/redo keys, the trunk tooltip, the
+// background and the top-right controls.
+import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { Background, BackgroundVariant, ReactFlow, type EdgeTypes, type NodeTypes } from '@xyflow/react';
+import '@xyflow/react/dist/style.css';
+import './canvas.css';
+import { useAppStore } from '../stores/appStore';
+import { useHarnessStore } from '../stores/harnessStore';
+import type { HarnessNode, WireEdge } from '../stores/records';
+import { selectionBoxRect } from './boxSelection';
+import { CanvasControls } from './CanvasControls';
+import { ConnectorNode } from './ConnectorNode';
+import { FitViewController } from './FitViewController';
+import { ManhattanEdge } from './ManhattanEdge';
+import { createDisplayWires, isTrunk } from './singleLine';
+import { historyKeyAction } from './undoRedoKeys';
+import { useBoxSelection } from './useBoxSelection';
+
+// Built once for the life of the page: the library re-creates every node and
+// wire when these tables change.
+const NODE_TYPES: NodeTypes = { connector: ConnectorNode };
+const EDGE_TYPES: EdgeTypes = { manhattan: ManhattanEdge };
+const SNAP_GRID: [number, number] = [20, 20];
+const PRO_OPTIONS = { hideAttribution: true };
+
+interface TrunkTooltip {
+  x: number;
+  y: number;
+  text: string;
+}
+
+function useHistoryKeys(): void {
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      const action = historyKeyAction(event);
+      if (!action) return;
+      event.preventDefault();
+      const { undo, redo } = useHarnessStore.getState();
+      if (action === 'undo') undo();
+      else redo();
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, []);
+}
+
+export function HarnessCanvas() {
+  const nodes = useHarnessStore((s) => s.nodes);
+  const edges = useHarnessStore((s) => s.edges);
+  const singleLineMode = useHarnessStore((s) => s.singleLineMode);
+  const isNodesLocked = useHarnessStore((s) => s.isNodesLocked);
+  const onNodesChange = useHarnessStore((s) => s.onNodesChange);
+  const onEdgesChange = useHarnessStore((s) => s.onEdgesChange);
+  const onConnect = useHarnessStore((s) => s.onConnect);
+  const saveHistory = useHarnessStore((s) => s.saveHistory);
+  const setHoveredEdgeId = useHarnessStore((s) => s.setHoveredEdgeId);
+  const dark = useAppStore((s) => s.theme === 'dark');
+  const isGridSnapping = useAppStore((s) => s.isGridSnapping);
+
+  const displayWires = useRef(createDisplayWires()).current;
+  const displayEdges = useMemo(
+    () => displayWires(nodes, edges, singleLineMode) as WireEdge[],
+    [displayWires, nodes, edges, singleLineMode],
+  );
+
+  const [tooltip, setTooltip] = useState<TrunkTooltip | null>(null);
+  const { box, onPointerDown, onPointerMove, onPointerUp } = useBoxSelection();
+  useHistoryKeys();
+
+  const onNodeDragStart = useCallback(() => saveHistory(), [saveHistory]);
+  const onEdgeMouseEnter = useCallback(
+    (event: MouseEvent, edge: WireEdge) => {
+      setHoveredEdgeId(edge.id);
+      if (isTrunk(edge)) setTooltip({ x: event.clientX, y: event.clientY, text: `${edge.data?.mergedCount} Wires` });
+    },
+    [setHoveredEdgeId],
+  );
+  const onEdgeMouseMove = useCallback((event: MouseEvent, edge: WireEdge) => {
+    if (isTrunk(edge)) setTooltip({ x: event.clientX, y: event.clientY, text: `${edge.data?.mergedCount} Wires` });
+  }, []);
+  const onEdgeMouseLeave = useCallback(() => {
+    setHoveredEdgeId(null);
+    setTooltip(null);
+  }, [setHoveredEdgeId]);
+
+  const rect = box ? selectionBoxRect(box) : null;
+
+  return (
+    <div
+      className={`relative h-full w-full ${dark ? 'bg-gray-950' : 'bg-gray-50'}`}
+      onContextMenu={(event) => event.preventDefault()}
+      onPointerDown={onPointerDown}
+      onPointerMove={box ? onPointerMove : undefined}
+      onPointerUp={onPointerUp}
+    >
+      <ReactFlow<HarnessNode, WireEdge>
+        nodes={nodes}
+        edges={displayEdges}
+        onNodesChange={onNodesChange}
+        onEdgesChange={onEdgesChange}
+        onConnect={onConnect}
+        onNodeDragStart={onNodeDragStart}
+        onEdgeMouseEnter={onEdgeMouseEnter}
+        onEdgeMouseMove={onEdgeMouseMove}
+        onEdgeMouseLeave={onEdgeMouseLeave}
+        nodeTypes={NODE_TYPES}
+        edgeTypes={EDGE_TYPES}
+        nodesDraggable={!isNodesLocked}
+        snapToGrid={isGridSnapping}
+        snapGrid={SNAP_GRID}
+        fitView
+        minZoom={0.05}
+        maxZoom={2}
+        proOptions={PRO_OPTIONS}
+      >
+        <Background variant={BackgroundVariant.Dots} gap={20} size={1} color={dark ? '#374151' : '#9ca3af'} />
+        <CanvasControls />
+        <FitViewController />
+      </ReactFlow>
+      {rect && (
+        <div
+          className="pointer-events-none fixed rounded-sm border border-blue-500 bg-blue-500/10"
+          style={{ left: rect.x, top: rect.y, width: rect.width, height: rect.height, zIndex: 9999 }}
+        />
+      )}
+      {tooltip && (
+        <div
+          className={`pointer-events-none fixed rounded-sm border px-1.5 py-0.5 font-mono text-[12px] font-bold shadow-lg ${
+            dark ? 'border-gray-600 bg-gray-800 text-white' : 'border-gray-300 bg-white text-gray-900'
+          }`}
+          style={{ left: tooltip.x + 15, top: tooltip.y + 15, zIndex: 100 }}
+        >
+          {tooltip.text}
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,88 @@
+// How a wire looks: colour from its colour code, stroke priority, width by the
+// kind of its gauge value, and the black underlay that keeps "WH" wires visible
+// on a light background.
+import { isBlankValue, valueText, type RawValue } from '../stores/records';
+
+export type CanvasTheme = 'light' | 'dark';
+
+export const HOVER_STROKE = '#d96f2d';
+export const SELECTED_STROKE = '#3b82f6';
+export const DIMMED_OPACITY = 0.14;
+
+interface ColourEntry {
+  codes: readonly string[];
+  light: string;
+  dark: string;
+}
+
+const COLOUR_TABLE: readonly ColourEntry[] = [
+  { codes: ['BK', 'BLK', 'BLACK'], light: '#1f2937', dark: '#d1d5db' },
+  { codes: ['RD', 'RED'], light: '#ef4444', dark: '#ef4444' },
+  { codes: ['BL', 'BLU', 'BLUE'], light: '#3b82f6', dark: '#3b82f6' },
+  { codes: ['GN', 'GRN', 'GREEN'], light: '#22c55e', dark: '#22c55e' },
+  { codes: ['YE', 'YL', 'YEL', 'YELLOW'], light: '#eab308', dark: '#eab308' },
+  { codes: ['WH', 'WHT', 'WHITE'], light: '#e5e7eb', dark: '#ffffff' },
+  { codes: ['PK', 'PNK', 'PINK'], light: '#ec4899', dark: '#ec4899' },
+  { codes: ['PU', 'PRP', 'PURPLE'], light: '#a855f7', dark: '#a855f7' },
+  { codes: ['BR', 'BRN', 'BROWN'], light: '#78350f', dark: '#78350f' },
+  { codes: ['OG', 'ORN', 'ORANGE'], light: '#f97316', dark: '#f97316' },
+  { codes: ['GY', 'GRY', 'GRAY', 'GREY'], light: '#9ca3af', dark: '#9ca3af' },
+];
+
+const COLOUR_BY_CODE = new Map<string, ColourEntry>(
+  COLOUR_TABLE.flatMap((entry) => entry.codes.map((code) => [code, entry] as const)),
+);
+
+/** Black-ish when no colour is given, so the wire stays readable on the theme's background. */
+function noColour(theme: CanvasTheme): string {
+  return theme === 'dark' ? '#e5e7eb' : '#000000';
+}
+
+/** The table colour of a wire's colour code, looked up as a whole upper-cased text, untrimmed. */
+export function wireColour(color: RawValue | undefined, theme: CanvasTheme): string {
+  if (isBlankValue(color)) return noColour(theme);
+  const code = valueText(color).toUpperCase();
+  const entry = COLOUR_BY_CODE.get(code);
+  if (entry) return theme === 'dark' ? entry.dark : entry.light;
+  if (code.startsWith('#')) return code;
+  return theme === 'dark' ? '#9ca3af' : '#4b5563';
+}
+
+export function trunkStroke(theme: CanvasTheme): string {
+  return noColour(theme);
+}
+
+export interface StrokeInput {
+  hovered: boolean;
+  selected: boolean;
+  trunk: boolean;
+  color: RawValue | undefined;
+  theme: CanvasTheme;
+}
+
+/** Hover beats selection beats the trunk colour beats the wire's own colour. */
+export function strokeColour({ hovered, selected, trunk, color, theme }: StrokeInput): string {
+  if (hovered) return HOVER_STROKE;
+  if (selected) return SELECTED_STROKE;
+  if (trunk) return trunkStroke(theme);
+  return wireColour(color, theme);
+}
+
+/** Only a gauge held as a number (a numeric spreadsheet cell) can give 4 or 2. */
+export function wireWidth(hovered: boolean, trunk: boolean, gauge: RawValue | undefined): number {
+  if (hovered || trunk) return 4;
+  if (gauge === 18) return 4;
+  if (gauge === 22) return 2;
+  return 3;
+}
+
+/** Exactly "WH": the other white codes take the table colour without the underlay. */
+export function hasUnderlay(color: RawValue | undefined): boolean {
+  return color === 'WH';
+}
+
+export const UNDERLAY_STROKE = '#000000';
+
+export function underlayWidth(width: number): number {
+  return width + 2;
+}
