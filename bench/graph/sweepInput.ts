@@ -1,7 +1,7 @@
 // Connection points for a routing sweep over a laid-out graph: nodes get a
 // measured size like the canvas reports, wires leave a node's right edge at
 // their pin's row and enter the target's left edge.
-import { buildRouteObstacles, wireOffset } from '../../ui/layout/routeSearch';
+import { routeAroundNodes, wireOffset } from '../../ui/layout/routeSearch';
 import type { HarnessNode, WireEdge } from '../../ui/stores/records';
 import type { SweepWire } from './referenceRoute';
 
@@ -29,8 +29,8 @@ export function sweepWires(nodes: readonly HarnessNode[], edges: readonly WireEd
   });
 }
 
-/** One sweep with the real search: one obstacle index shared by all wires. */
+/** One sweep as the canvas runs it: each wire asks alone, against the same node list. */
 export function routingSweep(nodes: readonly HarnessNode[], sweep: readonly SweepWire[]): number[] {
-  const index = buildRouteObstacles(nodes);
-  return sweep.map((w) => index.route(w.sx, w.sy, w.tx, w.ty, w.offset, w.source, w.target));
+  const list = nodes.slice(); // a fresh list, so every sweep builds its index anew
+  return sweep.map((w) => routeAroundNodes(list, w.sx, w.sy, w.tx, w.ty, w.offset, w.source, w.target));
 }

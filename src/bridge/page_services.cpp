@@ -76,7 +76,8 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
 class MessageReply {
  public:
   MessageReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context)))) {}
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context)))) {}
   MessageReply(const MessageReply&) = delete;
   MessageReply& operator=(const MessageReply&) = delete;
   ~MessageReply() { webkit_script_message_reply_unref(reply_); }
@@ -218,8 +219,9 @@ bool handle_bridge_request(WebKitURISchemeRequest* request) {
     return true;
   }
   auto pending = std::make_shared<RequestReply>(request);
-  bool accepted = bridge->router->route(std::move(*call), source_of(*bridge, webkit_uri_scheme_request_get_web_view(request)),
-                                        [pending](CommandReply answer) { pending->answer(answer); });
+  bool accepted =
+      bridge->router->route(std::move(*call), source_of(*bridge, webkit_uri_scheme_request_get_web_view(request)),
+                            [pending](CommandReply answer) { pending->answer(answer); });
   if (!accepted) finish_request(request, 403, "");
   return true;
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/os_error.h"
+#include "sheet/os_error.h"
 #include "platform/random.h"
 #include "platform/unique_fd.h"
 
@@ -17,7 +17,7 @@ namespace quarnel {
 namespace {
 
 Error write_error(const std::string& path, int error_number) {
-  return failure("failed to write file " + path + ": " + os_error_text(error_number));
+  return failure("failed to write file " + path + ": " + sheet::os_error_text(error_number));
 }
 
 // A new file beside the target; removed again unless it was renamed into place.

@@ -10,7 +10,7 @@
 #include "bridge/call_args.h"
 #include "modules/atomic_write.h"
 #include "platform/glib_ptr.h"
-#include "platform/os_error.h"
+#include "sheet/os_error.h"
 #include "platform/unique_fd.h"
 
 namespace quarnel {
@@ -37,7 +37,7 @@ std::optional<std::string> checked_path(ModuleContext& context, std::string_view
 
 Result<std::string> read_whole_file(const std::string& path) {
   auto failed = [&](int error_number) {
-    return failure("failed to read file " + path + ": " + os_error_text(error_number));
+    return failure("failed to read file " + path + ": " + sheet::os_error_text(error_number));
   };
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) return failed(errno);
@@ -86,7 +86,7 @@ void fs_mkdir(ModuleContext& context, std::string_view command, const CommandCal
   } else if (!std::filesystem::create_directory(*path, ec) && !ec) {
     ec = std::make_error_code(std::errc::file_exists);
   }
-  if (ec) return reply.fail("failed to create directory " + *path + ": " + os_error_text(ec.value()));
+  if (ec) return reply.fail("failed to create directory " + *path + ": " + sheet::os_error_text(ec.value()));
   reply.succeed("null");
 }
 

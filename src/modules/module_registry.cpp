@@ -40,7 +40,8 @@ constexpr std::pair<std::string_view, ModuleCommand> kCommands[] = {
 }  // namespace
 
 ModuleCommand find_module_command(std::string_view key) {
-  auto it = std::find_if(std::begin(kCommands), std::end(kCommands), [&](const auto& entry) { return entry.first == key; });
+  auto it =
+      std::find_if(std::begin(kCommands), std::end(kCommands), [&](const auto& entry) { return entry.first == key; });
   return it == std::end(kCommands) ? nullptr : it->second;
 }
 

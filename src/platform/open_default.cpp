@@ -8,7 +8,7 @@
 
 #include "host/gobject_ptr.h"
 #include "platform/glib_ptr.h"
-#include "platform/os_error.h"
+#include "sheet/os_error.h"
 
 namespace quarnel {
 
@@ -18,11 +18,16 @@ namespace {
 int error_number(const GError* error) {
   if (error->domain != G_IO_ERROR) return error->code;
   switch (error->code) {
-    case G_IO_ERROR_NOT_FOUND: return ENOENT;
-    case G_IO_ERROR_PERMISSION_DENIED: return EACCES;
-    case G_IO_ERROR_NOT_SUPPORTED: return ENOTSUP;
-    case G_IO_ERROR_INVALID_ARGUMENT: return EINVAL;
-    default: return EIO;
+    case G_IO_ERROR_NOT_FOUND:
+      return ENOENT;
+    case G_IO_ERROR_PERMISSION_DENIED:
+      return EACCES;
+    case G_IO_ERROR_NOT_SUPPORTED:
+      return ENOTSUP;
+    case G_IO_ERROR_INVALID_ARGUMENT:
+      return EINVAL;
+    default:
+      return EIO;
   }
 }
 
@@ -42,7 +47,8 @@ Status open_with_default_program(std::string_view path) {
   std::string text(path);
   // A missing file is the system's own error, said plainly.
   struct stat info;
-  if (text.empty() || ::stat(text.c_str(), &info) != 0) return failure(os_error_text(text.empty() ? ENOENT : errno));
+  if (text.empty() || ::stat(text.c_str(), &info) != 0)
+    return failure(sheet::os_error_text(text.empty() ? ENOENT : errno));
   GObjectPtr<GFile> file(g_file_new_for_path(text.c_str()));
   GCharPtr uri(g_file_get_uri(file.get()));
   return launch(uri.get());

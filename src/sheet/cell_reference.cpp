@@ -35,12 +35,19 @@ Result<CellPosition> parse_cell_reference(std::string_view reference) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     return Error{std::string("Expecting alphanumeric character, got ") + kHex[next >> 4] + kHex[next & 0xF]};
   }
-  const std::string_view digits = reference.substr(i);
-  if (digits.find_first_not_of("0123456789") != std::string_view::npos)
-    return Error{"Invalid cell reference: " + std::string(reference)};
-  auto row = parse_row_number(digits);
-  if (!row) return out_of_range(reference);
-  return CellPosition{*row, column - 1};
+  std::uint32_t row = 0;
+  bool too_large = false;
+  for (; i < reference.size(); ++i) {
+    const char c = reference[i];
+    if (c < '0' || c > '9') return Error{"Invalid cell reference: " + std::string(reference)};
+    row = row * 10 + static_cast<std::uint32_t>(c - '0');
+    if (row > kMaxRows) {
+      too_large = true;
+      row = kMaxRows + 1;  // keeps reading the digits without overflow
+    }
+  }
+  if (too_large || row == 0) return out_of_range(reference);
+  return CellPosition{row - 1, column - 1};
 }
 
 Result<std::uint32_t> parse_row_number(std::string_view text) {

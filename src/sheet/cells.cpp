@@ -42,6 +42,9 @@ void append_cell_value(std::string& out, const StoredCell& cell, const CellGrid&
     case CellKind::Boolean:
       out.append(cell.small ? "true" : "false");
       return;
+    case CellKind::SharedText:
+      out.append(grid.shared.json_at(cell.shared));
+      return;
     default:
       append_json_string(out, text_of(cell, grid));
       return;

@@ -64,8 +64,13 @@ std::size_t json_string_length(std::string_view text) {
 }
 
 void append_json_number(std::string& out, double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // Plain digits where a script would print them (100000, not 1e+05); the
+  // exponent form only for very large and very small magnitudes.
+  char buffer[64];
+  const double magnitude = std::fabs(value);
+  const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e21);
+  const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
 

@@ -12,7 +12,8 @@ void append_json_string(std::string& out, std::string_view text);
 // Length of `text` once written by append_json_string.
 std::size_t json_string_length(std::string_view text);
 
-// Appends a finite number in its shortest round-trip form.
+// Appends a finite number in its shortest round-trip form, in plain notation
+// from 1e-7 to below 1e21 (as scripts print numbers), with an exponent beyond.
 void append_json_number(std::string& out, double value);
 
 // The shortest decimal text that reads back as `value`, in plain positional

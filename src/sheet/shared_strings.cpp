@@ -1,8 +1,16 @@
 #include "shared_strings.h"
 
+#include "json_text.h"
 #include "ooxml_text.h"
 
 namespace quarnel::sheet {
+
+void SharedStrings::add(std::string_view text) {
+  text_.append(text);
+  ends_.push_back(text_.size());
+  append_json_string(json_, text);
+  json_ends_.push_back(json_.size());
+}
 
 Result<SharedStrings> read_shared_strings(const ZipArchive& archive, const std::string& part) {
   SharedStrings strings;
@@ -22,7 +30,7 @@ Result<SharedStrings> read_shared_strings(const ZipArchive& archive, const std::
       case XmlReader::Event::StartElement:
         if (in_item) {
           collector.on_start(xml);
-        } else if (xml.name() == "si" && xml.depth() == 2) {
+        } else if (is_name(xml.name(), "si") && xml.depth() == 2) {
           in_item = true;
           collector.start(item, xml.depth());
         }

@@ -19,14 +19,19 @@ class SharedStrings {
     const std::size_t start = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(text_).substr(start, ends_[i] - start);
   }
-  void add(std::string_view text) {
-    text_.append(text);
-    ends_.push_back(text_.size());
+  void add(std::string_view text);
+
+  // Each text as a JSON string, written once: a text is used by many cells.
+  std::string_view json_at(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : json_ends_[i - 1];
+    return std::string_view(json_).substr(start, json_ends_[i] - start);
   }
 
  private:
   std::string text_;
   std::vector<std::size_t> ends_;
+  std::string json_;
+  std::vector<std::size_t> json_ends_;
 };
 
 // An empty part name gives an empty table.
@@ -46,8 +51,8 @@ class RichTextCollector {
   }
   void on_start(XmlReader& xml) {
     if (phonetic_depth_ != 0) return;
-    if (xml.name() == "rPh") phonetic_depth_ = xml.depth();
-    else if (xml.name() == "t" && text_depth_ == 0) text_depth_ = xml.depth();
+    if (is_name(xml.name(), "rPh")) phonetic_depth_ = xml.depth();
+    else if (is_name(xml.name(), "t") && text_depth_ == 0) text_depth_ = xml.depth();
   }
   void on_text(const XmlReader& xml) {
     if (text_depth_ != 0 && phonetic_depth_ == 0) out_->append(xml.text());

@@ -30,13 +30,13 @@ Result<CellStyles> read_cell_styles(const ZipArchive& archive, const std::string
         return CellStyles(std::move(date_time));
       }
       case XmlReader::Event::StartElement:
-        if (xml.name() == "numFmt") {
+        if (is_name(xml.name(), "numFmt")) {
           auto id = parse_unsigned(xml.attribute("numFmtId"));
           if (!id) return id.take_error();
           custom_formats[*id] = is_date_time_format_code(xml.attribute("formatCode"));
-        } else if (xml.name() == "cellXfs") {
+        } else if (is_name(xml.name(), "cellXfs")) {
           cell_formats_depth = xml.depth();
-        } else if (xml.name() == "xf" && cell_formats_depth != 0 && xml.depth() == cell_formats_depth + 1) {
+        } else if (is_name(xml.name(), "xf") && cell_formats_depth != 0 && xml.depth() == cell_formats_depth + 1) {
           bool has_id = false;
           const std::string_view text = xml.attribute("numFmtId", &has_id);
           std::uint64_t id = 0;
@@ -49,7 +49,7 @@ Result<CellStyles> read_cell_styles(const ZipArchive& archive, const std::string
         }
         break;
       case XmlReader::Event::EndElement:
-        if (xml.name() == "cellXfs" && xml.depth() + 1 == cell_formats_depth) cell_formats_depth = 0;
+        if (is_name(xml.name(), "cellXfs") && xml.depth() + 1 == cell_formats_depth) cell_formats_depth = 0;
         break;
       default:
         break;

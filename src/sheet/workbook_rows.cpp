@@ -1,6 +1,8 @@
 #include "workbook_rows.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "compound_document.h"
 #include "file_handle.h"
@@ -37,6 +39,46 @@ std::size_t value_length_estimate(const StoredCell& cell, const CellGrid& grid,
 
 std::string empty_sheet_error() { return "Empty sheet"; }
 
+namespace {
+
+struct RowSpan {
+  std::uint32_t first_row, last_row;  // inclusive
+  std::size_t first_cell, end_cell;   // the cells of those rows
+};
+
+// Writes the row objects of `span`, separated by commas.
+void write_rows(std::string& out, const RowSpan& span, const CellGrid& grid, const RowLayout& layout,
+                std::uint32_t first_column, std::size_t width) {
+  const auto& cells = grid.cells;
+  std::vector<const StoredCell*> by_column(width, nullptr);
+  std::size_t next = span.first_cell;
+  for (std::uint32_t row = span.first_row; row <= span.last_row; ++row) {
+    const std::size_t row_start = next;
+    for (; next < span.end_cell && cells[next].row == row; ++next)
+      by_column[cells[next].column - first_column] = &cells[next];
+    if (row != span.first_row) out.push_back(',');
+    out.push_back('{');
+    bool first = true;
+    for (const auto& member : layout.members()) {
+      if (!first) out.push_back(',');
+      first = false;
+      out.append(member.prefix);
+      // Every row is as wide as the range: the rightmost column of a name wins.
+      const StoredCell* cell = by_column[member.columns.back()];
+      if (cell != nullptr) append_cell_value(out, *cell, grid);
+      else out.append("null");
+    }
+    out.push_back('}');
+    for (std::size_t i = row_start; i < next; ++i) by_column[cells[i].column - first_column] = nullptr;
+  }
+}
+
+// Rows are written in parallel spans of about this many cells.
+constexpr std::size_t kCellsPerSpan = 1 << 18;
+constexpr std::size_t kMaxSpans = 8;
+
+}  // namespace
+
 Result<std::string> write_used_range_rows(const CellGrid& grid) {
   const auto& cells = grid.cells;
   if (cells.empty()) return Error{empty_sheet_error()};
@@ -50,44 +92,73 @@ Result<std::string> write_used_range_rows(const CellGrid& grid) {
   const std::size_t width = last_column - first_column + 1;
 
   std::vector<std::string> headers(width);
-  std::size_t next = 0;
-  for (; next < cells.size() && cells[next].row == first_row; ++next)
-    headers[cells[next].column - first_column] = cell_text(cells[next], grid);
+  std::size_t data_start = 0;
+  for (; data_start < cells.size() && cells[data_start].row == first_row; ++data_start)
+    headers[cells[data_start].column - first_column] = cell_text(cells[data_start], grid);
   const RowLayout layout(headers);
   const auto& members = layout.members();
+  const std::size_t rows = last_row - first_row;
+  if (rows == 0) return std::string("[]");
 
   // Every row has every member, so an empty row already costs this much; a
   // few cells far apart can make that enormous.
-  const std::size_t rows = last_row - first_row;
   std::size_t empty_row_bytes = 2 + members.size() * 4 + (members.size() - 1);
   for (const auto& member : members) empty_row_bytes += member.prefix.size();
-  if (rows != 0 && empty_row_bytes > kMaxReplyBytes / rows) return Error{reply_too_large_text()};
+  if (empty_row_bytes > kMaxReplyBytes / rows) return Error{reply_too_large_text()};
+
+  // Split the data rows into spans of whole rows with about equal cell counts.
+  const std::size_t data_cells = cells.size() - data_start;
+  const std::size_t span_count = std::clamp<std::size_t>(data_cells / kCellsPerSpan, 1, kMaxSpans);
+  std::vector<RowSpan> spans;
+  std::size_t cell = data_start;
+  std::uint32_t row = first_row + 1;
+  for (std::size_t k = 0; k < span_count && row <= last_row; ++k) {
+    std::uint32_t end_row = last_row;
+    if (k + 1 < span_count) {
+      const std::size_t split = data_start + data_cells * (k + 1) / span_count;
+      if (split < cells.size()) end_row = cells[split].row > row ? cells[split].row - 1 : row;
+    }
+    const std::size_t span_start = cell;
+    while (cell < cells.size() && cells[cell].row <= end_row) ++cell;
+    spans.push_back({row, end_row, span_start, cell});
+    row = end_row + 1;
+  }
 
   std::vector<std::size_t> shared_lengths(grid.shared.size());
-  for (std::size_t i = 0; i < grid.shared.size(); ++i)
-    shared_lengths[i] = json_string_length(grid.shared.at(i));
-  std::size_t estimate = 2 + rows * (empty_row_bytes + 1);
-  for (std::size_t i = next; i < cells.size(); ++i) estimate += value_length_estimate(cells[i], grid, shared_lengths);
-
-  Reply reply;
-  reply.reserve(estimate);
-  std::string& out = reply.text();
-  std::vector<const StoredCell*> by_column(width, nullptr);
-  for (std::uint32_t row = first_row + 1; row <= last_row; ++row) {
-    const std::size_t row_start = next;
-    for (; next < cells.size() && cells[next].row == row; ++next) by_column[cells[next].column - first_column] = &cells[next];
-    reply.begin_row();
-    for (const auto& member : members) {
-      reply.begin_member(member.prefix);
-      const StoredCell* cell = by_column[member.columns.back()];
-      if (cell != nullptr) append_cell_value(out, *cell, grid);
-      else out.append("null");
+  for (std::size_t i = 0; i < grid.shared.size(); ++i) shared_lengths[i] = grid.shared.json_at(i).size();
+  std::vector<std::string> texts(spans.size());
+  const auto write_span = [&](std::size_t k) {
+    const RowSpan& span = spans[k];
+    std::size_t estimate = (span.last_row - span.first_row + 1) * (empty_row_bytes + 1);
+    for (std::size_t i = span.first_cell; i < span.end_cell; ++i)
+      estimate += value_length_estimate(cells[i], grid, shared_lengths);
+    texts[k].reserve(std::min(estimate, kMaxReplyBytes));
+    write_rows(texts[k], span, grid, layout, first_column, width);
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t k = 1; k < spans.size(); ++k) {
+    try {
+      threads.emplace_back(write_span, k);
+    } catch (const std::system_error&) {
+      write_span(k);  // no thread to be had: write it here
     }
-    reply.end_row();
-    for (std::size_t i = row_start; i < next; ++i) by_column[cells[i].column - first_column] = nullptr;
-    if (reply.over_limit()) return Error{reply_too_large_text()};
   }
-  return reply.finish();
+  write_span(0);
+  for (auto& thread : threads) thread.join();
+
+  std::size_t total = 2 + spans.size();
+  for (const auto& text : texts) total += text.size();
+  if (total > kMaxReplyBytes) return Error{reply_too_large_text()};
+  std::string reply;
+  reply.reserve(total);
+  reply.push_back('[');
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (k != 0) reply.push_back(',');
+    reply.append(texts[k]);
+    std::string().swap(texts[k]);  // give each span back as soon as it is copied
+  }
+  reply.push_back(']');
+  return reply;
 }
 
 Result<std::string> read_workbook_rows(std::string_view path) {

@@ -39,7 +39,7 @@ Result<std::map<std::string, Relationship>> read_relationships(const ZipArchive&
       case XmlReader::Event::End:
         return relationships;
       case XmlReader::Event::StartElement:
-        if (xml.name() == "Relationship" && xml.attribute("TargetMode") != "External") {
+        if (is_name(xml.name(), "Relationship") && xml.attribute("TargetMode") != "External") {
           Relationship relationship{std::string(xml.attribute("Type")),
                                     resolve_part_path(source_part, std::string(xml.attribute("Target")))};
           relationships.emplace(std::string(xml.attribute("Id")), std::move(relationship));
@@ -81,9 +81,9 @@ Result<std::vector<ListedSheet>> read_sheet_list(const ZipArchive& archive, cons
       case XmlReader::Event::StartElement: {
         if (!root_checked) {
           root_checked = true;
-          if (xml.name() != "workbook") return Error{"Expecting 'workbook' node"};
+          if (!is_name(xml.name(), "workbook")) return Error{"Expecting 'workbook' node"};
         }
-        if (xml.name() != "sheet" || xml.depth() != 3) break;
+        if (!is_name(xml.name(), "sheet") || xml.depth() != 3) break;
         bool has_state = false;
         const std::string_view state = xml.attribute("state", &has_state);
         if (has_state && state != "visible" && state != "hidden" && state != "veryHidden")

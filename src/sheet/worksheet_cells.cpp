@@ -79,27 +79,27 @@ Status WorksheetReader::run() {
             inline_collector_.on_start(xml_);
           } else if (depth == cell_depth_ + 1) {
             const std::string_view name = xml_.name();
-            if (name == "v") {
+            if (is_name(name, "v")) {
               value_depth_ = depth;
               has_value_ = true;
               value_.clear();
-            } else if (name == "is") {
+            } else if (is_name(name, "is")) {
               in_inline_ = true;
               has_inline_ = true;
               inline_collector_.start(inline_, depth);
             }
           }
         } else if (row_depth_ != 0) {
-          if (depth == row_depth_ + 1 && xml_.name() == "c") {
+          if (depth == row_depth_ + 1 && is_name(xml_.name(), "c")) {
             if (auto started = start_cell(); !started) return started;
           }
         } else if (sheet_data_depth_ != 0) {
-          if (depth == sheet_data_depth_ + 1 && xml_.name() == "row") {
+          if (depth == sheet_data_depth_ + 1 && is_name(xml_.name(), "row")) {
             if (auto started = start_row(); !started) return started;
           }
         } else if (depth == 1) {
-          if (xml_.name() != "worksheet") return Error{"Expecting 'worksheet' node"};
-        } else if (depth == 2 && xml_.name() == "sheetData") {
+          if (!is_name(xml_.name(), "worksheet")) return Error{"Expecting 'worksheet' node"};
+        } else if (depth == 2 && is_name(xml_.name(), "sheetData")) {
           sheet_data_depth_ = depth;
         }
         break;
@@ -264,6 +264,10 @@ Status read_worksheet_cells(const ZipArchive& archive, const std::string& part, 
                             CellGrid& grid) {
   auto source = archive.open_part(part);
   if (!source) return source.take_error();
+  // The smallest cell with a value, <c><v>1</v></c>, takes 15 bytes: room
+  // for that many cells keeps the list from being copied while it grows.
+  // Pages reserved but not written cost no memory.
+  grid.cells.reserve(static_cast<std::size_t>(std::min((*source)->size_hint(), kMaxInflatedPartBytes) / 15));
   XmlReader xml(**source, part);
   return read_worksheet_cells(xml, styles, grid);
 }

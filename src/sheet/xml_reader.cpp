@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kInitialBuffer = 256 * 1024;
 
-enum : unsigned char { kNameStart = 1, kName = 2, kSpace = 4, kTextSpecial = 8 };
+enum : unsigned char { kNameStart = 1, kName = 2, kSpace = 4, kTextSpecial = 8, kValueSpecial = 16 };
 
 struct CharClasses {
   unsigned char of[256] = {};
@@ -27,22 +27,25 @@ struct CharClasses {
       // Bytes that need a closer look in character data: markup, references,
       // control characters, line ends to normalise and non-ASCII.
       if (c < 0x20 || c == '&' || c >= 0x80) k |= kTextSpecial;
+      if (c < 0x20 || c == '&' || c >= 0x80 || c == '<') k |= kValueSpecial;
       of[c] = k;
     }
   }
 };
 constexpr CharClasses kClasses;
 
+// Names in workbook parts are a few bytes long: a plain loop beats memcmp.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 inline unsigned char class_of(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
 
 bool is_xml_char(std::uint32_t cp) {
   return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
          (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
-std::string_view local_part(std::string_view qualified) {
-  const std::size_t colon = qualified.rfind(':');
-  return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
@@ -91,8 +94,11 @@ bool XmlReader::more() {
     position_ = 0;
   }
   if (capacity_ == 0 || length_ > capacity_ / 2) {
-    const std::size_t grown = capacity_ == 0 ? kInitialBuffer : capacity_ * 2;
-    auto bigger = std::make_unique<char[]>(grown);
+    // A small part needs no more than its own size (and one byte to see its end).
+    const std::uint64_t hint = source_.size_hint();
+    const std::size_t first = hint != 0 && hint < kInitialBuffer ? std::max<std::size_t>(hint + 1, 4096) : kInitialBuffer;
+    const std::size_t grown = capacity_ == 0 ? first : capacity_ * 2;
+    auto bigger = std::make_unique_for_overwrite<char[]>(grown);
     if (length_ != 0) std::memcpy(bigger.get(), buffer_.get(), length_);
     buffer_ = std::move(bigger);
     capacity_ = grown;
@@ -117,13 +123,10 @@ XmlReader::Event XmlReader::next() {
   if (failed_) return Event::Failed;
   if (pending_end_) {
     pending_end_ = false;
-    closing_name_.assign(names_, open_.back(), std::string::npos);
-    names_.resize(open_.back());
-    open_.pop_back();
-    local_name_ = local_part(closing_name_);
-    if (open_.empty()) root_closed_ = true;
+    pop_element();
     return Event::EndElement;
   }
+
   if (!started_) {
     started_ = true;
     if (!more() && failed_) return Event::Failed;
@@ -132,9 +135,9 @@ XmlReader::Event XmlReader::next() {
   for (;;) {
     if (position_ == length_ && !more()) {
       if (failed_) return Event::Failed;
-      if (!open_.empty()) {
+      if (depth_ != 0) {
         failed_ = true;
-        error_ = "Unexpected end of xml, expecting '</" + names_.substr(open_.back()) + ">'";
+        error_ = "Unexpected end of xml, expecting '</" + std::string(open_name(depth_ - 1)) + ">'";
         return Event::Failed;
       }
       if (!root_seen_) return fail("no element found");
@@ -146,7 +149,7 @@ XmlReader::Event XmlReader::next() {
       return event;
     }
     const Event event = read_text();
-    if (event == Event::Text && open_.empty()) {
+    if (event == Event::Text && depth_ == 0) {
       // Outside the root element only white space may stand.
       for (const char c : text_)
         if (!(class_of(c) & kSpace)) return fail(root_closed_ ? "junk after document element" : "text before the root element");
@@ -169,40 +172,58 @@ XmlReader::Event XmlReader::read_tag() {
   }
 }
 
+// Closes the innermost element. Its name stays readable (local_name_ points
+// into names_) until the next start tag overwrites it.
+void XmlReader::pop_element() {
+  const OpenElement& element = open_[--depth_];
+  local_name_ = std::string_view(names_.data() + element.start + element.local, element.length - element.local);
+  names_used_ = element.start;
+  if (depth_ == 0) root_closed_ = true;
+}
+
 XmlReader::Event XmlReader::read_start_tag() {
   for (;;) {
     const char* const base = buffer_.get();
-    std::size_t i = position_ + 1;
     const std::size_t end = length_;
+    std::size_t i = position_ + 1;
     attributes_.clear();
-    bool incomplete = false;
+    unsigned char seen = 0;  // classes of the bytes in names, to spot non-ASCII
     bool self_closing = false;
-    std::size_t name_end = 0;
-    // Name.
     if (i >= end) {
-      incomplete = true;
-    } else if (!(class_of(base[i]) & kNameStart)) {
-      return fail("not well-formed (invalid token)");
-    } else {
-      while (i < end && (class_of(base[i]) & kName)) ++i;
-      name_end = i;
+      if (!more()) return failed_ ? Event::Failed : fail("unclosed token");
+      continue;
     }
-    // Attributes up to ">" or "/>".
-    while (!incomplete) {
+    if (!(class_of(base[i]) & kNameStart)) return fail("not well-formed (invalid token)");
+    std::size_t colon = 0;
+    while (i < end && (class_of(base[i]) & kName)) {
+      if (base[i] == ':') colon = i;
+      seen |= static_cast<unsigned char>(base[i]);
+      ++i;
+    }
+    const std::size_t name_end = i;
+    const std::size_t name_colon = colon;
+    bool incomplete = false;
+    for (;;) {
       const std::size_t space_start = i;
       while (i < end && (class_of(base[i]) & kSpace)) ++i;
       if (i >= end) { incomplete = true; break; }
-      if (base[i] == '>') { ++i; break; }
-      if (base[i] == '/') {
+      const char c = base[i];
+      if (c == '>') { ++i; break; }
+      if (c == '/') {
         if (i + 1 >= end) { incomplete = true; break; }
         if (base[i + 1] != '>') return fail("not well-formed (invalid token)");
         self_closing = true;
         i += 2;
         break;
       }
-      if (i == space_start || !(class_of(base[i]) & kNameStart)) return fail("not well-formed (invalid token)");
+      if (i == space_start || !(class_of(c) & kNameStart)) return fail("not well-formed (invalid token)");
       const std::size_t attribute_start = i;
-      while (i < end && (class_of(base[i]) & kName)) ++i;
+      colon = 0;
+      while (i < end && (class_of(base[i]) & kName)) {
+        if (base[i] == ':') colon = i;
+        seen |= static_cast<unsigned char>(base[i]);
+        ++i;
+      }
       const std::size_t attribute_end = i;
       while (i < end && (class_of(base[i]) & kSpace)) ++i;
       if (i >= end) { incomplete = true; break; }
@@ -212,58 +233,83 @@ XmlReader::Event XmlReader::read_start_tag() {
       if (i >= end) { incomplete = true; break; }
       const char quote = base[i];
       if (quote != '"' && quote != '\'') return fail("not well-formed (invalid token)");
-      const void* close = std::memchr(base + i + 1, quote, end - i - 1);
-      if (close == nullptr) { incomplete = true; break; }
-      const std::size_t value_end = static_cast<const char*>(close) - base;
-      const std::string_view raw(base + i + 1, value_end - i - 1);
+      std::size_t j = i + 1;
+      unsigned char special = 0;
+      while (j < end && base[j] != quote) special |= class_of(base[j++]);
+      if (j >= end) { incomplete = true; break; }
+      const std::string_view raw(base + i + 1, j - i - 1);
       bool needs_decoding = false;
-      if (!check_chars(raw, true, needs_decoding)) return Event::Failed;
+      if ((special & kValueSpecial) && !check_chars(raw, true, needs_decoding)) return Event::Failed;
       const std::string_view qualified(base + attribute_start, attribute_end - attribute_start);
-      attributes_.push_back({qualified, local_part(qualified), raw, needs_decoding});
-      i = value_end + 1;
+      const std::string_view local = colon ? std::string_view(base + colon + 1, attribute_end - colon - 1) : qualified;
+      attributes_.push_back({qualified, local, raw, needs_decoding});
+      i = j + 1;
     }
     if (incomplete) {
       if (!more()) return failed_ ? Event::Failed : fail("unclosed token");
       continue;
     }
-    const std::string_view qualified(base + position_ + 1, name_end - position_ - 1);
+    return finish_start_tag(i, name_end, name_colon, (seen & 0x80) != 0, self_closing);
+  }
+}
+
+XmlReader::Event XmlReader::finish_start_tag(std::size_t after, std::size_t name_end, std::size_t colon,
+                                             bool non_ascii, bool self_closing) {
+  const char* const base = buffer_.get();
+  const std::string_view qualified(base + position_ + 1, name_end - position_ - 1);
+  if (non_ascii) {
     if (!is_valid_utf8(qualified)) return fail("not well-formed (invalid token)");
-    if (attributes_.size() > 1) {
-      for (std::size_t a = 0; a < attributes_.size(); ++a)
-        for (std::size_t b = a + 1; b < attributes_.size(); ++b)
-          if (attributes_[a].qualified == attributes_[b].qualified) return fail("duplicate attribute");
-    }
     for (const auto& attribute : attributes_)
       if (!is_valid_utf8(attribute.qualified)) return fail("not well-formed (invalid token)");
-    // Values with references are decoded now, so that a bad one fails the tag.
-    decoded_.clear();
-    std::size_t to_decode = 0;
-    for (const auto& attribute : attributes_) to_decode += attribute.needs_decoding;
-    if (to_decode != 0) {
-      decoded_.resize(to_decode);
-      std::size_t d = 0;
-      for (auto& attribute : attributes_) {
-        if (!attribute.needs_decoding) continue;
-        if (!decode(attribute.raw, true, decoded_[d])) return Event::Failed;
-        attribute.raw = decoded_[d++];
-      }
-    }
-    if (root_closed_) return fail("junk after document element");
-    if (open_.size() >= kMaxXmlDepth)
-      return fail("elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels");
-    open_.push_back(names_.size());
-    names_.append(qualified);
-    local_name_ = local_part(std::string_view(names_).substr(open_.back()));
-    root_seen_ = true;
-    pending_end_ = self_closing;
-    position_ = i;
-    return Event::StartElement;
   }
+  const std::size_t count = attributes_.size();
+  for (std::size_t a = 0; a + 1 < count; ++a)
+    for (std::size_t b = a + 1; b < count; ++b)
+      if (attributes_[a].qualified.size() == attributes_[b].qualified.size() &&
+          same_bytes(attributes_[a].qualified.data(), attributes_[b].qualified.data(), attributes_[a].qualified.size()))
+        return fail("duplicate attribute");
+  // Values with references are decoded now, so that a bad one fails the tag.
+  decoded_.clear();
+  std::size_t to_decode = 0;
+  for (const auto& attribute : attributes_) to_decode += attribute.needs_decoding;
+  if (to_decode != 0) {
+    decoded_.resize(to_decode);
+    std::size_t d = 0;
+    for (auto& attribute : attributes_) {
+      if (!attribute.needs_decoding) continue;
+      if (!decode(attribute.raw, true, decoded_[d])) return Event::Failed;
+      attribute.raw = decoded_[d++];
+    }
+  }
+  if (root_closed_) return fail("junk after document element");
+  if (depth_ >= kMaxXmlDepth)
+    return fail("elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels");
+  const std::size_t start = names_used_;
+  if (names_.size() < start + qualified.size()) names_.resize(2 * (start + qualified.size()));
+  std::memcpy(names_.data() + start, qualified.data(), qualified.size());
+  names_used_ = start + qualified.size();
+  const std::size_t local_offset = colon ? colon - position_ : 0;
+  open_[depth_++] = {start, qualified.size(), local_offset};
+  local_name_ = std::string_view(names_.data() + start + local_offset, qualified.size() - local_offset);
+  root_seen_ = true;
+  pending_end_ = self_closing;
+  position_ = after;
+  return Event::StartElement;
 }
 
 XmlReader::Event XmlReader::read_end_tag() {
   for (;;) {
     const char* const base = buffer_.get();
+    if (depth_ != 0) {
+      // The usual case: the innermost element's name, then ">".
+      const std::string_view open = open_name(depth_ - 1);
+      const std::size_t i = position_ + 2;
+      if (length_ - i > open.size() && base[i + open.size()] == '>' && same_bytes(base + i, open.data(), open.size())) {
+        position_ = i + open.size() + 1;
+        pop_element();
+        return Event::EndElement;
+      }
+    }
     const void* close = std::memchr(base + position_, '>', length_ - position_);
     if (close == nullptr) {
       if (!more()) return failed_ ? Event::Failed : fail("unclosed token");
@@ -275,14 +321,10 @@ XmlReader::Event XmlReader::read_end_tag() {
     for (std::size_t k = name_end; k < end; ++k)
       if (!(class_of(base[k]) & kSpace)) return fail("not well-formed (invalid token)");
     const std::string_view qualified(base + position_ + 2, name_end - position_ - 2);
-    if (open_.empty() || std::string_view(names_).substr(open_.back()) != qualified)
+    if (depth_ == 0 || open_name(depth_ - 1) != qualified)
       return fail("mismatched tag");
-    closing_name_.assign(qualified);
-    names_.resize(open_.back());
-    open_.pop_back();
-    local_name_ = local_part(closing_name_);
-    if (open_.empty()) root_closed_ = true;
     position_ = end + 1;
+    pop_element();
     return Event::EndElement;
   }
 }
@@ -352,7 +394,7 @@ XmlReader::Event XmlReader::read_special() {
       position_ = after;
       return Event::Text;
     }
-    if (open_.empty()) return fail("not well-formed (invalid token)");
+    if (depth_ == 0) return fail("not well-formed (invalid token)");
     bool needs_decoding = false;
     if (!check_chars(body, false, needs_decoding)) return Event::Failed;
     if (needs_decoding) {
@@ -378,17 +420,16 @@ XmlReader::Event XmlReader::read_special() {
 XmlReader::Event XmlReader::read_text() {
   for (;;) {
     const char* const base = buffer_.get();
-    const void* close = std::memchr(base + position_, '<', length_ - position_);
-    if (close == nullptr && !input_ended_) {
-      if (!more()) {
-        if (failed_) return Event::Failed;
-      }
+    std::size_t end = position_;
+    unsigned char special = 0;
+    while (end < length_ && base[end] != '<') special |= class_of(base[end++]);
+    if (end == length_ && !input_ended_) {
+      if (!more() && failed_) return Event::Failed;
       continue;
     }
-    const std::size_t end = close == nullptr ? length_ : static_cast<const char*>(close) - base;
     const std::string_view raw(base + position_, end - position_);
     bool needs_decoding = false;
-    if (!check_chars(raw, false, needs_decoding)) return Event::Failed;
+    if ((special & kTextSpecial) && !check_chars(raw, false, needs_decoding)) return Event::Failed;
     if (needs_decoding) {
       if (!decode(raw, false, scratch_)) return Event::Failed;
       text_ = scratch_;
@@ -495,9 +536,11 @@ bool XmlReader::decode(std::string_view raw, bool attribute, std::string& out) {
   return true;
 }
 
-std::string_view XmlReader::attribute(std::string_view local_name, bool* found) {
+std::string_view XmlReader::attribute(std::string_view local_name, bool* found) const {
   for (const Attribute& attribute : attributes_) {
-    if (attribute.local != local_name) continue;
+    if (attribute.local.size() != local_name.size() ||
+        !same_bytes(attribute.local.data(), local_name.data(), local_name.size()))
+      continue;
     if (found) *found = true;
     return attribute.raw;
   }

@@ -6,6 +6,7 @@
 // local part (the text after a namespace prefix).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,9 +21,18 @@ namespace quarnel::sheet {
 // Real workbook parts nest a handful of levels deep.
 inline constexpr std::size_t kMaxXmlDepth = 256;
 
+// Compares a name with a literal; cheaper than string_view's == for the short
+// names of workbook parts.
+template <std::size_t N>
+inline bool is_name(std::string_view name, const char (&literal)[N]) {
+  return name.size() == N - 1 && __builtin_memcmp(name.data(), literal, N - 1) == 0;
+}
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
+  // The number of bytes the source expects to give, or 0 when unknown.
+  virtual std::uint64_t size_hint() const { return 0; }
   // Up to `size` bytes into `buffer`; 0 at the end; or the source's error text.
   virtual Result<std::size_t> read(char* buffer, std::size_t size) = 0;
 };
@@ -50,12 +60,12 @@ class XmlReader {
   std::string_view name() const { return local_name_; }
   // Decoded value of the current start tag's attribute with this local name;
   // `found` tells an absent attribute from an empty one. Valid until next().
-  std::string_view attribute(std::string_view local_name, bool* found = nullptr);
+  std::string_view attribute(std::string_view local_name, bool* found = nullptr) const;
   // Decoded character data (Text). Valid until next().
   std::string_view text() const { return text_; }
   // Depth of the current element (1 for the root) after a StartElement; the
   // depth of the enclosing element after an EndElement.
-  std::size_t depth() const { return open_.size(); }
+  std::size_t depth() const { return depth_; }
 
   const std::string& error() const { return error_; }
 
@@ -74,6 +84,9 @@ class XmlReader {
   bool more();
   Event read_tag();
   Event read_start_tag();
+  Event finish_start_tag(std::size_t after, std::size_t name_end, std::size_t colon, bool non_ascii,
+                         bool self_closing);
+  void pop_element();
   Event read_end_tag();
   Event read_text();
   Event read_special();
@@ -96,10 +109,22 @@ class XmlReader {
   bool root_seen_ = false;
   bool root_closed_ = false;
 
-  std::string names_;  // qualified names of the open elements, back to back
-  std::vector<std::size_t> open_;  // start of each open element's name in names_
+  struct OpenElement {
+    std::size_t start;   // of its qualified name in names_
+    std::size_t length;
+    std::size_t local;   // offset of the local name within the qualified one
+  };
+  std::string_view open_name(std::size_t k) const {
+    return std::string_view(names_.data() + open_[k].start, open_[k].length);
+  }
+
+  // Qualified names of the open elements, back to back in names_[0, names_used_);
+  // a closed element's name stays readable until the next start tag.
+  std::string names_;
+  std::size_t names_used_ = 0;
+  std::array<OpenElement, kMaxXmlDepth> open_{};
+  std::size_t depth_ = 0;
   std::string_view local_name_;
-  std::string closing_name_;  // the name an EndElement reports
   std::vector<Attribute> attributes_;
   std::vector<std::string> decoded_;
   std::string_view text_;

@@ -21,8 +21,9 @@ inline constexpr std::uint64_t kMaxInflatedPartBytes = std::uint64_t{1} << 30;
 
 class ZipArchive {
  public:
-  // Takes the file over. Errors: "Zip error: <libzip's text>".
-  static Result<ZipArchive> open(FileHandle file);
+  // Takes the file over. Errors: "Zip error: <libzip's text>". A part that
+  // inflates beyond `max_part_bytes` fails as a "Zip error: " too.
+  static Result<ZipArchive> open(FileHandle file, std::uint64_t max_part_bytes = kMaxInflatedPartBytes);
 
   ZipArchive(ZipArchive&&) noexcept = default;
   ZipArchive& operator=(ZipArchive&&) noexcept = default;
@@ -37,8 +38,9 @@ class ZipArchive {
   struct Closer {
     void operator()(zip* archive) const;
   };
-  explicit ZipArchive(zip* archive) : archive_(archive) {}
+  ZipArchive(zip* archive, std::uint64_t max_part_bytes) : archive_(archive), max_part_bytes_(max_part_bytes) {}
   std::unique_ptr<zip, Closer> archive_;
+  std::uint64_t max_part_bytes_;
 };
 
 }  // namespace quarnel::sheet

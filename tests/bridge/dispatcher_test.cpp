@@ -70,6 +70,18 @@ TEST(Dispatcher, PathOfAnyTextIsDecodedAndOtherKeysAreIgnored) {
   EXPECT_EQ(alone, err("No such file or directory (os error 2)"));
 }
 
+TEST(Dispatcher, ParseSpreadsheetAnswersTheReadersRowsOrText) {
+  TempDir temp;
+  Harness harness(temp.path());
+  const std::string csv = temp / "netlist.csv";
+  write_text(csv, "ID,From\n1,J1\n");
+  EXPECT_EQ(harness.answer("parse_spreadsheet", json{{"path", csv}}), ok(R"([{"From":"J1","ID":"1"}])"));
+  EXPECT_EQ(harness.answer("parse_spreadsheet", json{{"path", temp / "netlist.xls"}}),
+            err("Unsupported file extension: xls"));
+  EXPECT_EQ(harness.answer("parse_spreadsheet", json{{"path", temp / "missing.csv"}}),
+            err("No such file or directory (os error 2)"));
+}
+
 TEST(Dispatcher, FingerprintAnswersAStringWhateverItIsGiven) {
   TempDir temp;
   Harness harness(temp.path());
@@ -99,6 +111,20 @@ TEST(Dispatcher, OwnCommandsNeedNoGrant) {
   EXPECT_TRUE(remote.front().ok);
   EXPECT_EQ(harness.answer("plugin:fs|exists", json{{"path", "/"}}),
             err("Command plugin:fs|exists not allowed by ACL"));
+}
+
+TEST(Reply, IsSentExactlyOnceEvenWhenAHandlerForgetsIt) {
+  std::vector<CommandReply> sent;
+  {
+    Reply reply([&](CommandReply answer) { sent.push_back(std::move(answer)); });
+    Reply copy = reply;  // kept by an asynchronous module
+    copy.succeed("1");
+    reply.fail("late");
+  }
+  EXPECT_EQ(sent, (std::vector<CommandReply>{ok("1")}));
+  sent.clear();
+  { Reply forgotten([&](CommandReply answer) { sent.push_back(std::move(answer)); }); }
+  EXPECT_EQ(sent, (std::vector<CommandReply>{err("the command ended without an answer")}));
 }
 
 TEST(Dispatcher, WrongInvokeKeyIsNeverAnswered) {

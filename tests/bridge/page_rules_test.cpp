@@ -1,8 +1,7 @@
 // Small rules of the window side: dialog filters and the page script texts.
 
-#include <gtest/gtest.h>
-
 #include <fnmatch.h>
+#include <gtest/gtest.h>
 
 #include "bridge/page_scripts.h"
 #include "platform/file_filters.h"
@@ -28,11 +27,12 @@ TEST(FileFilters, TypedNameWithoutExtensionGetsTheFiltersOne) {
     const FileFilter* chosen;
     std::string expected;
   };
-  for (const Case& c : {Case{"/d/Harness", nullptr, "/d/Harness.qnl"}, Case{"/d/Harness", &filters[1], "/d/Harness.csv"},
-                        Case{"/d/Harness.qnl", nullptr, "/d/Harness.qnl"}, Case{"/d/Harness.QNL", nullptr, "/d/Harness.QNL"},
-                        Case{"/d/Bom.txt", &filters[1], "/d/Bom.txt"}, Case{"/d/my.project", nullptr, "/d/my.project"},
-                        Case{"/d/.hidden", nullptr, "/d/.hidden.qnl"}, Case{"/d/Harness.", nullptr, "/d/Harness.qnl"},
-                        Case{"/d.x/Harness", nullptr, "/d.x/Harness.qnl"}}) {
+  for (const Case& c :
+       {Case{"/d/Harness", nullptr, "/d/Harness.qnl"}, Case{"/d/Harness", &filters[1], "/d/Harness.csv"},
+        Case{"/d/Harness.qnl", nullptr, "/d/Harness.qnl"}, Case{"/d/Harness.QNL", nullptr, "/d/Harness.QNL"},
+        Case{"/d/Bom.txt", &filters[1], "/d/Bom.txt"}, Case{"/d/my.project", nullptr, "/d/my.project"},
+        Case{"/d/.hidden", nullptr, "/d/.hidden.qnl"}, Case{"/d/Harness.", nullptr, "/d/Harness.qnl"},
+        Case{"/d.x/Harness", nullptr, "/d.x/Harness.qnl"}}) {
     EXPECT_EQ(with_filter_extension(c.typed, c.chosen, filters), c.expected) << c.typed;
   }
   EXPECT_EQ(with_filter_extension("/d/Harness", nullptr, {}), "/d/Harness");

@@ -33,34 +33,32 @@ std::string read_text(const std::string& path) {
   return text.str();
 }
 
+namespace {
+
+// The next queued answer, or `otherwise` when the queue is empty.
+template <typename T>
+T next_answer(std::vector<T>& queue, T otherwise) {
+  if (queue.empty()) return otherwise;
+  T answer = std::move(queue.front());
+  queue.erase(queue.begin());
+  return answer;
+}
+
+}  // namespace
+
 void FakeDesktop::open_dialog(OpenDialogRequest request, std::function<void(std::vector<std::string>)> done) {
   open_requests.push_back(std::move(request));
-  std::vector<std::string> answer;
-  if (!open_answers.empty()) {
-    answer = open_answers.front();
-    open_answers.erase(open_answers.begin());
-  }
-  done(answer);
+  done(next_answer(open_answers, {}));
 }
 
 void FakeDesktop::save_dialog(SaveDialogRequest request, std::function<void(std::optional<std::string>)> done) {
   save_requests.push_back(std::move(request));
-  std::optional<std::string> answer;
-  if (!save_answers.empty()) {
-    answer = save_answers.front();
-    save_answers.erase(save_answers.begin());
-  }
-  done(answer);
+  done(next_answer(save_answers, {}));
 }
 
 void FakeDesktop::message_dialog(MessageRequest request, std::function<void(bool)> done) {
   messages.push_back(std::move(request));
-  bool answer = true;
-  if (!message_answers.empty()) {
-    answer = message_answers.front();
-    message_answers.erase(message_answers.begin());
-  }
-  done(answer);
+  done(next_answer(message_answers, true));
 }
 
 Status FakeDesktop::open_address(const std::string& address) {

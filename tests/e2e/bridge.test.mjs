@@ -178,13 +178,15 @@ test('a file picked in the open dialog joins the scope; its sibling does not, it
   await pasteInto(await findWindow(display, 'Pick Netlist'), picked, { locationBar: true });
   assert.deepEqual(await answerOf('open'), { ok: true, value: picked });
 
-  const [read, sibling, exists, mkdir] = await invoke(
+  const [read, sibling, exists, mkdir, rows] = await invoke(
     ['plugin:fs|read_text_file', { path: picked }],
     ['plugin:fs|read_text_file', { path: join(folder, 'other.csv') }],
     ['plugin:fs|exists', { path: folder }],
     ['plugin:fs|mkdir', { path: join(folder, 'sub') }],
+    ['parse_spreadsheet', { path: picked }],
   );
   assert.deepEqual(read, { ok: true, value: 'ID,From\n1,J1\n' });
+  assert.deepEqual(rows, { ok: true, value: [{ From: 'J1', ID: '1' }] });
   assert.deepEqual(sibling, { ok: false, error: `forbidden path: ${join(folder, 'other.csv')}` });
   assert.deepEqual(exists, { ok: true, value: true });
   assert.deepEqual(mkdir, { ok: false, error: `forbidden path: ${join(folder, 'sub')}` });
@@ -219,7 +221,10 @@ test('restart starts the program again with the same arguments and ends this one
   let again;
   try {
     await session.waitForLoad();
-    const [first] = await pids();
+    const [first] = await waitFor(async () => {
+      const running = await pids();
+      return running.length === 1 && running;
+    }, { what: 'the window of the first process' });
     await session.execute("window.__QUARNEL__.invoke('plugin:process|restart'); return null;");
     again = await waitFor(async () => (await pids()).find((pid) => pid !== first), { what: 'the program to start again' });
     const argumentsOf = (pid) => readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').slice(1, -1);
@@ -227,5 +232,16 @@ test('restart starts the program again with the same arguments and ends this one
     await waitFor(() => spawnSync('kill', ['-0', String(first)]).status !== 0, { what: 'the first process to end' });
   } finally {
     if (again) process.kill(again, 'SIGTERM');
+    await session.delete();
   }
+});
+
+test('exit ends the program', async () => {
+  session = await Session.start(driver);
+  await session.waitForLoad();
+  const id = await findWindow(display, TITLE);
+  const pid = Number((await display.x('xdotool', ['getwindowpid', id])).trim());
+  await session.execute("window.__QUARNEL__.invoke('plugin:process|exit', { code: 0 }); return null;");
+  await waitFor(() => spawnSync('kill', ['-0', String(pid)]).status !== 0, { what: 'the process to end' });
+  await waitForNoWindow(display, TITLE);
 });

@@ -33,9 +33,15 @@ TEST(JsonText, NumbersAndStrings) {
   out += ' ';
   append_json_number(out, 1e21);
   out += ' ';
+  append_json_number(out, 100000.0);
+  out += ' ';
+  append_json_number(out, 1.5e-7);
+  out += ' ';
+  append_json_number(out, 1e-8);
+  out += ' ';
   append_json_string(out, std::string("a\"b\\c\n\x1f\x7f\xE2\x80\xA8", 11));
-  EXPECT_EQ(out, "3 1e+21 \"a\\\"b\\\\c\\n\\u001f\x7f\xE2\x80\xA8\"");
-  EXPECT_EQ(json_string_length(std::string("a\"b\\c\n\x1f\x7f\xE2\x80\xA8", 11)), out.size() - 8);
+  EXPECT_EQ(out, "3 1e+21 100000 0.00000015 1e-08 \"a\\\"b\\\\c\\n\\u001f\x7f\xE2\x80\xA8\"");
+  EXPECT_EQ(json_string_length(std::string("a\"b\\c\n\x1f\x7f\xE2\x80\xA8", 11)), out.size() - 32);
 }
 
 }  // namespace

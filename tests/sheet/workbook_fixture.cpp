@@ -1,12 +1,14 @@
 #include "workbook_fixture.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 namespace quarnel::sheet::testing {
 
@@ -38,7 +40,7 @@ std::string zip_bytes(const Parts& parts, bool deflate) {
     zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
     const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) throw std::runtime_error("zip_file_add failed");
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 1);
   }
   if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
   zip_source_open(target);
@@ -50,6 +52,105 @@ std::string zip_bytes(const Parts& parts, bool deflate) {
   zip_source_close(target);
   zip_source_free(target);
   return out;
+}
+
+namespace {
+
+void put16(std::string& out, std::size_t at, std::uint16_t v) {
+  out[at] = static_cast<char>(v & 0xFF);
+  out[at + 1] = static_cast<char>(v >> 8);
+}
+void put32(std::string& out, std::size_t at, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) out[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+}  // namespace
+
+std::string raw_deflate(const std::string& bytes) {
+  z_stream stream{};
+  deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+std::string compound_document_bytes(const std::string& stream_name) {
+  std::string header(512, '\0'), table(512, '\xff'), directory(512, '\0');
+  header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+  put16(header, 0x18, 0x3E);
+  put16(header, 0x1A, 3);
+  put16(header, 0x1C, 0xFFFE);
+  put16(header, 0x1E, 9);  // 512-byte sectors
+  put16(header, 0x20, 6);
+  put32(header, 0x2C, 1);  // one allocation-table sector: sector 0
+  put32(header, 0x30, 1);  // the directory: sector 1
+  put32(header, 0x38, 4096);
+  put32(header, 0x3C, 0xFFFFFFFE);
+  put32(header, 0x44, 0xFFFFFFFE);
+  put32(header, 0x4C, 0);
+  for (int k = 1; k < 109; ++k) put32(header, 0x4C + 4 * k, 0xFFFFFFFF);
+  put32(table, 0, 0xFFFFFFFD);
+  put32(table, 4, 0xFFFFFFFE);
+  const std::pair<std::string, char> entries[] = {{"Root Entry", 5}, {stream_name, 2}};
+  for (std::size_t e = 0; e < 2; ++e) {
+    const std::string& name = entries[e].first;
+    for (std::size_t k = 0; k < name.size(); ++k) put16(directory, 128 * e + 2 * k, static_cast<unsigned char>(name[k]));
+    put16(directory, 128 * e + 0x40, static_cast<std::uint16_t>(2 * name.size() + 2));
+    directory[128 * e + 0x42] = entries[e].second;
+  }
+  return header + table + directory;
+}
+
+std::string zip_claiming_size(const Parts& parts, const std::string& name, std::uint32_t declared_size,
+                              const std::string& deflated) {
+  struct Entry {
+    std::string name, data;
+    std::uint16_t method;
+    std::uint32_t crc, size;
+  };
+  std::vector<Entry> entries;
+  for (const auto& [part, bytes] : parts)
+    entries.push_back({part, bytes, 0,
+                       static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
+                                                        static_cast<uInt>(bytes.size()))),
+                       static_cast<std::uint32_t>(bytes.size())});
+  entries.push_back({name, deflated, 8, 0, declared_size});
+  std::string head, directory;
+  for (const Entry& e : entries) {
+    std::string local(30, '\0');
+    put32(local, 0, 0x04034b50);
+    put16(local, 4, 20);
+    put16(local, 8, e.method);
+    put32(local, 14, e.crc);
+    put32(local, 18, static_cast<std::uint32_t>(e.data.size()));
+    put32(local, 22, e.size);
+    put16(local, 26, static_cast<std::uint16_t>(e.name.size()));
+    std::string central(46, '\0');
+    put32(central, 0, 0x02014b50);
+    put16(central, 4, 20);
+    put16(central, 6, 20);
+    put16(central, 10, e.method);
+    put32(central, 16, e.crc);
+    put32(central, 20, static_cast<std::uint32_t>(e.data.size()));
+    put32(central, 24, e.size);
+    put16(central, 28, static_cast<std::uint16_t>(e.name.size()));
+    put32(central, 42, static_cast<std::uint32_t>(head.size()));
+    head += local + e.name + e.data;
+    directory += central + e.name;
+  }
+  std::string end(22, '\0');
+  put32(end, 0, 0x06054b50);
+  put16(end, 8, static_cast<std::uint16_t>(entries.size()));
+  put16(end, 10, static_cast<std::uint16_t>(entries.size()));
+  put32(end, 12, static_cast<std::uint32_t>(directory.size()));
+  put32(end, 16, static_cast<std::uint32_t>(head.size()));
+  return head + directory + end;
 }
 
 namespace {

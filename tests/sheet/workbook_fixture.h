@@ -2,6 +2,7 @@
 // folder, and .xlsx workbooks written part by part through libzip.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ struct WorkbookFixture {
 
   Parts parts() const;
 };
+
+// A compound document (the container of encrypted workbooks) whose
+// directory holds one stream with this name.
+std::string compound_document_bytes(const std::string& stream_name);
+
+// A zip archive of `parts` (stored) and one more part, `name`, whose
+// directory entry claims `declared_size` inflated bytes whatever its raw
+// deflate data `deflated` holds (by default an empty stream).
+std::string zip_claiming_size(const Parts& parts, const std::string& name, std::uint32_t declared_size,
+                              const std::string& deflated = std::string("\x03\x00", 2));
+std::string raw_deflate(const std::string& bytes);
 
 // "<c r=\"A1\" t=\"s\"><v>0</v></c>" style helpers.
 std::string number_cell(const std::string& ref, const std::string& value, int style = -1);

@@ -236,3 +236,71 @@ TEST(WorkbookRows, FilesThatAreNoWorkbook) {
 
 }  // namespace
 }  // namespace quarnel::sheet
+
+namespace quarnel::sheet {
+namespace {
+
+TEST(WorkbookRows, EncryptedAndOlderContainers) {
+  EXPECT_EQ(read_bytes(testing::compound_document_bytes("EncryptedPackage")), "ERROR Workbook is password protected");
+  // An older binary workbook saved as .xlsx: a compound document without that stream.
+  EXPECT_EQ(read_bytes(testing::compound_document_bytes("Workbook")), "ERROR Zip error: Not a zip archive");
+}
+
+TEST(WorkbookRows, RefusesAPartClaimingToInflateBeyondTheLimit) {
+  Parts parts = WorkbookFixture{}.parts();
+  parts.erase("xl/worksheets/sheet1.xml");
+  // The honest zip bomb: its directory says 2 GiB.
+  const std::string bomb = testing::zip_claiming_size(parts, "xl/worksheets/sheet1.xml", 0x80000000u);
+  EXPECT_EQ(read_bytes(bomb), "ERROR Zip error: 'xl/worksheets/sheet1.xml' inflates beyond the limit of 1024 MiB");
+}
+
+TEST(WorkbookRows, RefusesRepliesBeyondTheLimit) {
+  // 16,384 distinct headers and a cell a million rows down: a few hundred
+  // kilobytes of file, a reply of hundreds of gigabytes.
+  std::string header;
+  for (int column = 1; column <= 16384; ++column) {
+    std::string name;
+    for (int c = column; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+    header += number_cell(name + "1", std::to_string(column));
+  }
+  const WorkbookFixture fixture{row_xml(1, header) + row_xml(1048576, number_cell("A1048576", "1"))};
+  EXPECT_EQ(read_fixture(fixture), "ERROR Sheet too large: its rows exceed the reply limit of 1024 MiB");
+}
+
+TEST(WorkbookRows, FarApartCellsWithFewHeaders) {
+  const WorkbookFixture fixture{row_xml(1, inline_cell("A1", "H")) + row_xml(1048576, number_cell("XFD1048576", "1"))};
+  const std::string reply = read_fixture(fixture);
+  const std::string empty_row = R"({"":null,"H":null})";
+  ASSERT_EQ(reply.size(), 2 + 1048574 * (empty_row.size() + 1) + std::string(R"({"":1,"H":null})").size());
+  EXPECT_EQ(reply.substr(0, 1 + empty_row.size()), "[" + empty_row);
+  EXPECT_EQ(reply.substr(reply.size() - 17), R"(,{"":1,"H":null}])");
+}
+
+TEST(WorkbookRows, LargeSheetsKeepRowOrder) {
+  // Enough cells for the rows to be written in several parallel spans.
+  constexpr int kRows = 60000, kColumns = 10;
+  std::string data = row_xml(1, [] {
+    std::string cells;
+    for (int c = 0; c < kColumns; ++c) cells += inline_cell(std::string(1, static_cast<char>('A' + c)) + "1", "c" + std::to_string(c));
+    return cells;
+  }());
+  std::string expected = "[";
+  for (int r = 2; r <= kRows + 1; ++r) {
+    std::string cells;
+    expected += r == 2 ? "{" : ",{";
+    for (int c = 0; c < kColumns; ++c) {
+      cells += number_cell(std::string(1, static_cast<char>('A' + c)) + std::to_string(r), std::to_string(r * 10 + c));
+      expected += (c ? ",\"c" : "\"c") + std::to_string(c) + "\":" + std::to_string(r * 10 + c);
+    }
+    expected += "}";
+    data += row_xml(r, cells);
+  }
+  expected += "]";
+  const std::string reply = read_fixture(WorkbookFixture{data});
+  EXPECT_EQ(reply.size(), expected.size());
+  EXPECT_EQ(reply.substr(0, 200), expected.substr(0, 200));
+  EXPECT_TRUE(reply == expected);
+}
+
+}  // namespace
+}  // namespace quarnel::sheet

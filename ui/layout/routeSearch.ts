@@ -293,3 +293,22 @@ export function buildRouteObstacles(nodes: readonly HarnessNode[]): RouteObstacl
     },
   };
 }
+
+// A sweep asks once per wire against one node list: share its index.
+const indexByNodeList = new WeakMap<readonly HarnessNode[], RouteObstacleIndex>();
+
+/** The searched run of one wire against every node of the list but its own two ends. */
+export function routeAroundNodes(
+  nodes: readonly HarnessNode[],
+  sx: number,
+  sy: number,
+  tx: number,
+  ty: number,
+  offset: number,
+  sourceId: string,
+  targetId: string,
+): number {
+  let index = indexByNodeList.get(nodes);
+  if (!index) indexByNodeList.set(nodes, (index = buildRouteObstacles(nodes)));
+  return index.route(sx, sy, tx, ty, offset, sourceId, targetId);
+}

@@ -4,14 +4,16 @@
 import type { InvokeFn, Platform } from './index';
 
 export function createPlatform(invoke: InvokeFn): Platform {
+  const done = () => undefined;
   return {
     invoke,
     fs: {
       exists: (path) => invoke<boolean>('plugin:fs|exists', { path }),
-      mkdir: (path, options) => invoke<null>('plugin:fs|mkdir', { path, recursive: options?.recursive ?? false }).then(() => undefined),
+      mkdir: (path, options) =>
+        invoke<null>('plugin:fs|mkdir', { path, recursive: options?.recursive ?? false }).then(done),
       readTextFile: (path) => invoke<string>('plugin:fs|read_text_file', { path }),
-      writeTextFile: (path, text) => invoke<null>('plugin:fs|write_text_file', { path, contents: text }).then(() => undefined),
-      writeFile: (path, bytes) => invoke<null>('plugin:fs|write_file', bytes, { path }).then(() => undefined),
+      writeTextFile: (path, text) => invoke<null>('plugin:fs|write_text_file', { path, contents: text }).then(done),
+      writeFile: (path, bytes) => invoke<null>('plugin:fs|write_file', bytes, { path }).then(done),
     },
     dialog: {
       open: (options = {}) => invoke<string | string[] | null>('plugin:dialog|open', { ...options }),
@@ -25,8 +27,8 @@ export function createPlatform(invoke: InvokeFn): Platform {
       dirname: (path) => invoke<string>('plugin:path|dirname', { path }),
     },
     process: {
-      relaunch: () => invoke<null>('plugin:process|restart').then(() => undefined),
-      exit: (code = 0) => invoke<null>('plugin:process|exit', { code }).then(() => undefined),
+      relaunch: () => invoke<null>('plugin:process|restart').then(done),
+      exit: (code = 0) => invoke<null>('plugin:process|exit', { code }).then(done),
     },
     app: {
       name: () => invoke<string>('plugin:app|name'),

@@ -82,7 +82,10 @@ describe('fake platform: file-system scope', () => {
     const fake = createFakePlatform({ files: { '/data/netlist.csv': 'ID\n', '/data/other.csv': 'secret' } });
     fake.dialogAnswers.open.push('/data/netlist.csv');
     await expect(
-      fake.dialog.open({ filters: [{ name: 'Spreadsheet', extensions: ['csv', 'xlsx'] }], defaultPath: FAKE_DOCUMENTS }),
+      fake.dialog.open({
+        filters: [{ name: 'Spreadsheet', extensions: ['csv', 'xlsx'] }],
+        defaultPath: FAKE_DOCUMENTS,
+      }),
     ).resolves.toBe('/data/netlist.csv');
     expect(fake.dialogRequests[0]).toMatchObject({ kind: 'open', defaultPath: FAKE_DOCUMENTS, multiple: false });
     await expect(fake.fs.readTextFile('/data/netlist.csv')).resolves.toBe('ID\n');

@@ -56,6 +56,7 @@ export interface FakePlatformOptions {
 }
 
 type Access = 'readWrite' | 'exists';
+type AlertTarget = { alert: (message?: unknown) => void };
 type Handler = (args: unknown, options: unknown) => unknown;
 
 const encoder = new TextEncoder();
@@ -127,7 +128,7 @@ export class FakePlatform implements Platform {
   }
 
   /** Routes window.alert to the fake's message box, as the host's page script does. */
-  installAlert(target: { alert: (message?: unknown) => void } = globalThis as never): void {
+  installAlert(target: AlertTarget = globalThis as unknown as AlertTarget): void {
     target.alert = (message?: unknown) => {
       this.invoke('plugin:dialog|message', { message: message === undefined ? '' : String(message) }).catch(() => {});
     };
@@ -189,7 +190,9 @@ export class FakePlatform implements Platform {
         this.write(fsPath('write_text_file', args, 'readWrite'), encoder.encode(contents));
       },
       'plugin:fs|write_file': (args, options) => {
-        if (!(args instanceof Uint8Array)) throw new ArgReader('write_file', args).reject('contents', 'expected a bytes payload');
+        if (!(args instanceof Uint8Array)) {
+          throw new ArgReader('write_file', args).reject('contents', 'expected a bytes payload');
+        }
         this.write(fsPath('write_file', options, 'readWrite'), args.slice());
       },
       'plugin:dialog|open': (args) => {

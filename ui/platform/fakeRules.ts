@@ -49,7 +49,8 @@ export function describeValue(value: unknown): string {
   if (value === null) return 'null';
   if (typeof value === 'boolean') return `boolean \`${value}\``;
   if (typeof value === 'number') {
-    return Number.isInteger(value) && Math.abs(value) < 2 ** 63 ? `integer \`${value}\`` : `floating point \`${value}\``;
+    const whole = Number.isInteger(value) && Math.abs(value) < 2 ** 63;
+    return whole ? `integer \`${value}\`` : `floating point \`${value}\``;
   }
   if (typeof value === 'string') return `string ${JSON.stringify(value)}`;
   if (Array.isArray(value)) return 'sequence';
@@ -69,7 +70,8 @@ export class ArgReader {
 
   private find(key: string): unknown {
     if (this.args instanceof Uint8Array) {
-      throw this.reject(key, `command ${this.cmd} expected a value for key ${key} but the IPC call used a bytes payload`);
+      const detail = `command ${this.cmd} expected a value for key ${key} but the IPC call used a bytes payload`;
+      throw this.reject(key, detail);
     }
     if (typeof this.args !== 'object' || this.args === null || Array.isArray(this.args)) return undefined;
     return (this.args as Record<string, unknown>)[key];

@@ -129,7 +129,9 @@ describe('alert', () => {
     answer = () => new Promise(() => {}); // the box stays open
     expect(window.alert('Failed to save file: disk full')).toBeUndefined();
     await Promise.resolve();
-    expect(sent).toEqual([expect.objectContaining({ cmd: 'plugin:dialog|message', args: { message: 'Failed to save file: disk full' } })]);
+    expect(sent).toEqual([
+      expect.objectContaining({ cmd: 'plugin:dialog|message', args: { message: 'Failed to save file: disk full' } }),
+    ]);
     window.alert(42);
     expect(sent[1].args).toEqual({ message: '42' });
   });

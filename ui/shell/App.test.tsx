@@ -5,6 +5,14 @@ import { useAppStore } from '../stores/appStore';
 import type { Phase } from '../stores/records';
 import { App } from './App';
 
+// The canvas library measures its pane; jsdom has no ResizeObserver.
+class NoResizeObserver {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+}
+globalThis.ResizeObserver ??= NoResizeObserver;
+
 beforeEach(() => useAppStore.setState(useAppStore.getInitialState(), true));
 afterEach(cleanup);
 

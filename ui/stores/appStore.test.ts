@@ -1,5 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setPlatform } from '../platform';
+import { createFakePlatform, FAKE_DOCUMENTS } from '../platform/fake';
 import { useAppStore } from './appStore';
+import { useHarnessStore } from './harnessStore';
 import { clearLocalMemory } from './localStore';
 import { blockStorage, fullStorage, memoryStorage, useStorage } from './testStorage';
 
@@ -179,5 +182,57 @@ describe('toast', () => {
     useAppStore.setState({ toastMessage: 'set directly' });
     vi.advanceTimersByTime(3000);
     expect(useAppStore.getState().toastMessage).toBeNull();
+  });
+});
+
+describe('revertLastSavedLayout', () => {
+  const PROJECT = `${FAKE_DOCUMENTS}/harness.qnl`;
+  const project = (body: unknown) => createFakePlatform({ files: { [PROJECT]: JSON.stringify(body) } });
+
+  beforeEach(() => {
+    useHarnessStore.setState({
+      nodes: [{ id: 'J1', type: 'connector', position: { x: 0, y: 0 }, data: { partNumber: null, description: null, pins: [], expanded: false } }],
+      pastLayouts: [],
+    });
+  });
+  afterEach(() => setPlatform(createFakePlatform()));
+
+  it('applies the saved node list without a history step', async () => {
+    setPlatform(project({ version: 1, harnessState: { nodes: [{ id: 'J1', position: { x: 7, y: 8 }, expanded: true, selected: false }] } }));
+    useAppStore.setState({ currentProjectPath: PROJECT });
+    await useAppStore.getState().revertLastSavedLayout();
+    expect(useHarnessStore.getState().nodes[0]).toMatchObject({ position: { x: 7, y: 8 }, data: { expanded: true } });
+    expect(useHarnessStore.getState().pastLayouts).toEqual([]);
+    expect(useAppStore.getState().toastMessage).toBe('Reverted to last saved layout.');
+  });
+
+  it.each([
+    ['version 2', { version: 2, harnessState: { nodes: [] } }],
+    ['no node list', { version: 1, harnessState: {} }],
+    ['not an object', [1]],
+  ])('does nothing and shows nothing for %s', async (_, body) => {
+    setPlatform(project(body));
+    useAppStore.setState({ currentProjectPath: PROJECT });
+    await useAppStore.getState().revertLastSavedLayout();
+    expect(useAppStore.getState().toastMessage).toBeNull();
+    expect(useHarnessStore.getState().nodes[0].position).toEqual({ x: 0, y: 0 });
+  });
+
+  it.each([
+    ['no project path', null, 'No project currently saved.'],
+    ['a file that cannot be read', `${FAKE_DOCUMENTS}/missing.qnl`, 'Failed to revert layout.'],
+  ])('toasts for %s', async (_, path, toast) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    useAppStore.setState({ currentProjectPath: path });
+    await useAppStore.getState().revertLastSavedLayout();
+    expect(useAppStore.getState().toastMessage).toBe(toast);
+  });
+
+  it('toasts when the file is not JSON', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    setPlatform(createFakePlatform({ files: { [PROJECT]: '{broken' } }));
+    useAppStore.setState({ currentProjectPath: PROJECT });
+    await useAppStore.getState().revertLastSavedLayout();
+    expect(useAppStore.getState().toastMessage).toBe('Failed to revert layout.');
   });
 });

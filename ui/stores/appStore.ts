@@ -1,6 +1,8 @@
 // Application-wide state that is not the harness graph: phase, raw sheet,
 // mapping, remembered paths, interface flags, theme and the toast.
 import { create } from 'zustand';
+import { platform } from '../platform';
+import { useHarnessStore } from './harnessStore';
 import type { ColumnMapping, Phase, RawRow } from './records';
 import {
   CURRENT_PROJECT_PATH_KEY,
@@ -47,6 +49,8 @@ export interface AppState {
   setShowExportPdfModal: (show: boolean) => void;
   triggerToast: (message: string) => void;
   resetApp: () => void;
+  /** Re-reads the current project file's node list and applies its positions. */
+  revertLastSavedLayout: () => Promise<void>;
 }
 
 function rememberPath(key: string, path: string | null): void {
@@ -57,7 +61,15 @@ function rememberPath(key: string, path: string | null): void {
 // One timer for all toasts for the life of the page.
 let toastTimer: ReturnType<typeof setTimeout> | undefined;
 
-export const useAppStore = create<AppState>()((set) => ({
+function savedNodeList(text: string): unknown[] | null {
+  const project: unknown = JSON.parse(text);
+  if (typeof project !== 'object' || project === null) return null;
+  const { version, harnessState } = project as { version?: unknown; harnessState?: { nodes?: unknown } };
+  if (version !== 1 || typeof harnessState !== 'object' || harnessState === null) return null;
+  return Array.isArray(harnessState.nodes) ? harnessState.nodes : null;
+}
+
+export const useAppStore = create<AppState>()((set, get) => ({
   phase: 'UPLOAD',
   viewerMode: false,
   rawHeaders: [],
@@ -112,5 +124,21 @@ export const useAppStore = create<AppState>()((set) => ({
       toastMessage: null,
       showExportPdfModal: false,
     });
+  },
+  revertLastSavedLayout: async () => {
+    const path = get().currentProjectPath;
+    if (!path) {
+      get().triggerToast('No project currently saved.');
+      return;
+    }
+    try {
+      const nodes = savedNodeList(await platform.fs.readTextFile(path));
+      if (nodes === null) return;
+      useHarnessStore.getState().importLayout(nodes);
+      get().triggerToast('Reverted to last saved layout.');
+    } catch (error) {
+      console.error(error);
+      get().triggerToast('Failed to revert layout.');
+    }
   },
 }));
