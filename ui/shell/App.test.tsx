@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useAppStore } from '../stores/appStore';
 import type { Phase } from '../stores/records';
 import { App } from './App';
@@ -29,8 +29,6 @@ describe('App', () => {
   });
 
   it('shows the visualizer in its phase', () => {
-    // The canvas measures itself; jsdom has no ResizeObserver.
-    vi.stubGlobal('ResizeObserver', class { observe() {} unobserve() {} disconnect() {} });
     useAppStore.setState({ phase: 'VISUALIZER' });
     render(<App />);
     expect(document.querySelector('.react-flow')).toBeTruthy();
