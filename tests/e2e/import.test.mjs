@@ -86,6 +86,12 @@ async function importAndGenerate(path) {
     await waitFor(() => session.execute("return document.querySelector('[data-phase]')?.dataset.phase === 'VISUALIZER'"), {
       what: 'the visualizer',
     });
+    // J1, J2 and the splice point SP1.
+    const nodes = await waitFor(
+      () => session.execute("return [...document.querySelectorAll('.react-flow__node')].map((n) => n.dataset.id).sort().join(',') || null"),
+      { what: 'the connectors on the canvas' },
+    );
+    assert.equal(nodes, 'J1,J2,SP1');
   } finally {
     await end(session);
   }

@@ -31,7 +31,7 @@ describe('App', () => {
   it('shows the visualizer in its phase', () => {
     useAppStore.setState({ phase: 'VISUALIZER' });
     render(<App />);
-    expect(screen.getByTestId('visualizer')).toBeTruthy();
+    expect(document.querySelector('.react-flow')).toBeTruthy();
     expect(screen.queryByText('Browse Files')).toBeNull();
   });
 
