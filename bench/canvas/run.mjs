@@ -12,9 +12,12 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 const outDir = join(here, '../out/canvas');
 const PAN_MS = 3000;
 const VIEWPORT = { width: 1280, height: 800 };
+// Frames are not held to the display's 60 per second: a frame then lasts as
+// long as the page takes to draw it, which is the figure compared (at 60 Hz a
+// page that draws in 10 ms and one that draws in 16 ms would look the same).
 const CHROMIUM_FLAGS = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--disable-quic',
+  '--disable-sync', '--no-first-run', '--disable-quic', '--disable-frame-rate-limit', '--disable-gpu-vsync',
 ];
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };

@@ -1,7 +1,7 @@
 // A connector or splice point on the canvas. Every store value it shows comes
 // through a selector that answers a primitive (or an array kept while its
 // content is unchanged), so a store change redraws only the cards it changes.
-import { memo, useState } from 'react';
+import { memo, useState, type CSSProperties } from 'react';
 import { Handle, Position, useStoreApi, type NodeProps } from '@xyflow/react';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useShallow } from 'zustand/react/shallow';
@@ -11,15 +11,55 @@ import { isSetValue, valueText, type HarnessNode } from '../stores/records';
 import { isNodeDimmed, pinDimMask, pinLabels } from './dimming';
 import { nodeIndex } from './graphIndex';
 import { DIMMED_OPACITY } from './wireStyle';
+import { iconMarkup, iconUrl } from './iconImage';
+import { useTextFit } from './useTextFit';
 import './connectorNode.css';
 
 const NO_PINS: readonly string[] = [];
+const EXPAND_ICON = iconMarkup(ChevronDown, 20, 3);
+const COLLAPSE_ICON = iconMarkup(ChevronUp, 20, 3);
 
 // Invisible connection points (connectorNode.css). A large connector has a
 // hundred or more; kept in the normal flow and drawn transparent (which looks
 // exactly like opacity 0 and stays connectable) they cost the page no
 // positioned layer each, which is what makes panning a big harness slow.
 const POINT_CLASS = 'quarnel-point';
+
+/**
+ * "Expand Pins" or "Collapse Pins": one undo step, then the new form. A grey
+ * chevron, darker (light theme) or lighter (dark theme) under the pointer.
+ */
+function PinsButton({ id, expand, dark }: { id: string; expand: boolean; dark: boolean }) {
+  const saveHistory = useHarnessStore((s) => s.saveHistory);
+  const setNodeExpanded = useHarnessStore((s) => s.setNodeExpanded);
+  const icon = expand ? EXPAND_ICON : COLLAPSE_ICON;
+  const style = {
+    '--icon': iconUrl(icon, 'gray-400'),
+    '--icon-hover': iconUrl(icon, dark ? 'gray-200' : 'gray-700'),
+  } as CSSProperties;
+  return (
+    <button
+      type="button"
+      title={expand ? 'Expand Pins' : 'Collapse Pins'}
+      className="quarnel-icon-button"
+      style={style}
+      onClick={() => {
+        saveHistory();
+        setNodeExpanded(id, expand);
+      }}
+    />
+  );
+}
+
+/** One line of text cut with an ellipsis. */
+function Line({ className, title, text }: { className: string; title?: string; text: string }) {
+  const ref = useTextFit<HTMLSpanElement>(`${className}\n${text}`);
+  return (
+    <span ref={ref} className={`block truncate ${className}`} title={title}>
+      {text}
+    </span>
+  );
+}
 
 /** Zero-width grid tracks at both card edges: a point stack placed in one sits centred on the edge. */
 const EDGE_GRID = 'grid grid-cols-[0_minmax(0,1fr)_0] items-center';
@@ -31,6 +71,10 @@ interface HandleStackProps {
   /** The pointer is over the card: the points can start a connection. */
   live: boolean;
 }
+
+// A resting point is never drawn nor hit: it looks transparent anyway, and the
+// pointer over it has to reach the card, which makes the points live.
+const RESTING_STYLE = { visibility: 'hidden' } as const;
 
 /**
  * A connection point as the library draws one at rest, without its own watch
@@ -48,6 +92,7 @@ function RestingHandle({ nodeId, type, pin }: { nodeId: string; type: 'source' |
       data-handlepos={position}
       data-id={`${rfId}-${nodeId}-${pin}-${type}`}
       className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${POINT_CLASS} ${type} connectable connectablestart connectableend connectionindicator`}
+      style={RESTING_STYLE}
     />
   );
 }
@@ -87,22 +132,10 @@ interface PinRowsProps {
 
 function PinRows({ id, pins, dark, live }: PinRowsProps) {
   const { labels, mask } = usePinRows(id, pins);
-  const saveHistory = useHarnessStore((s) => s.saveHistory);
-  const setNodeExpanded = useHarnessStore((s) => s.setNodeExpanded);
   return (
     <div>
       <div className={`flex justify-center border-b ${dark ? 'border-gray-700' : 'border-gray-200'}`}>
-        <button
-          type="button"
-          title="Collapse Pins"
-          className={dark ? 'text-gray-400 hover:text-gray-200' : 'text-gray-400 hover:text-gray-700'}
-          onClick={() => {
-            saveHistory();
-            setNodeExpanded(id, false);
-          }}
-        >
-          <ChevronUp size={20} strokeWidth={3} />
-        </button>
+        <PinsButton id={id} expand={false} dark={dark} />
       </div>
       {pins.map((pin, i) => {
         const dimmed = mask[i] === '1';
@@ -117,9 +150,7 @@ function PinRows({ id, pins, dark, live }: PinRowsProps) {
             }`}
           >
             <HandleStack nodeId={id} type="target" pins={[pin]} live={live} />
-            <span className="mx-auto block max-w-[240px] truncate px-3 font-mono text-[12px]" title={label}>
-              {label}
-            </span>
+            <Line className="mx-auto max-w-[240px] px-3 font-mono text-[12px]" title={label} text={label} />
             <HandleStack nodeId={id} type="source" pins={[pin]} live={live} />
           </div>
         );
@@ -129,23 +160,11 @@ function PinRows({ id, pins, dark, live }: PinRowsProps) {
 }
 
 function CollapsedPins({ id, pins, dark, live }: PinRowsProps) {
-  const saveHistory = useHarnessStore((s) => s.saveHistory);
-  const setNodeExpanded = useHarnessStore((s) => s.setNodeExpanded);
   return (
     <div className={`${EDGE_GRID} py-2`}>
       <HandleStack nodeId={id} type="target" pins={pins} live={live} />
       <div className="flex items-center justify-center gap-1 px-3">
-        <button
-        type="button"
-        title="Expand Pins"
-        className={dark ? 'text-gray-400 hover:text-gray-200' : 'text-gray-400 hover:text-gray-700'}
-        onClick={() => {
-          saveHistory();
-          setNodeExpanded(id, true);
-        }}
-      >
-        <ChevronDown size={20} strokeWidth={3} />
-      </button>
+        <PinsButton id={id} expand dark={dark} />
         <span className={`text-[12px] font-medium ${dark ? 'text-gray-300' : 'text-gray-800'}`}>
           {pins.length} Pins Grouped
         </span>
@@ -192,14 +211,10 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
           {id}
         </div>
         {isSetValue(data.description) && (
-          <div className={`max-w-full truncate text-[14px] font-semibold ${dark ? 'text-gray-300' : 'text-gray-700'}`}>
-            {valueText(data.description)}
-          </div>
+          <Line className={`max-w-full text-[14px] font-semibold ${dark ? 'text-gray-300' : 'text-gray-700'}`} text={valueText(data.description)} />
         )}
         {isSetValue(data.partNumber) && (
-          <div className={`max-w-full truncate font-mono text-[12px] ${dark ? 'text-gray-400' : 'text-gray-500'}`}>
-            {valueText(data.partNumber)}
-          </div>
+          <Line className={`max-w-full font-mono text-[12px] ${dark ? 'text-gray-400' : 'text-gray-500'}`} text={valueText(data.partNumber)} />
         )}
       </div>
       {pins.length === 0 ? (

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { ReactFlowProvider, useReactFlow, type ReactFlowInstance } from '@xyflow/react';
+import { ReactFlowProvider, useReactFlow, useStoreApi, type ReactFlowInstance } from '@xyflow/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
@@ -11,8 +11,10 @@ import { node, wire } from './testGraph';
 import { stubFlowDom } from './testFlow';
 
 let flow: ReactFlowInstance;
+let flowStore: ReturnType<typeof useStoreApi>;
 function Grab() {
   flow = useReactFlow();
+  flowStore = useStoreApi();
   return null;
 }
 
@@ -212,5 +214,83 @@ describe('single-line display and hover', () => {
     expect(store().hoveredEdgeId).toBeNull();
     expect(screen.queryByText('2 Wires')).toBeNull();
     expect(wrapper().hasAttribute('data-wire-hover')).toBe(false);
+  });
+});
+
+describe('wires: selection, deletion and end points as the library gives them', () => {
+  const graph = () => {
+    useHarnessStore.setState({
+      nodes: [node('A', { pins: ['1'] }), node('B', { x: 600, pins: ['1'] }), node('C', { x: 0, y: 300, pins: ['1'] })],
+      edges: [wire('W1', 'A', 'B'), wire('W2', 'B', 'C'), wire('W3', 'C', 'A')],
+    });
+  };
+  const wireEl = (id: string) => document.querySelector(`.react-flow__edge[data-id="${id}"]`)!;
+  const selectedWires = () => store().edges.filter((e) => e.selected).map((e) => e.id);
+  const selectedNodes = () => store().nodes.filter((n) => n.selected).map((n) => n.id);
+
+  it('a click selects one wire and deselects the nodes; the multi-selection key adds and removes', async () => {
+    graph();
+    await mount();
+    act(() => store().onNodesChange([{ type: 'select', id: 'A', selected: true }]));
+    fireEvent.click(wireEl('W1'));
+    expect([selectedWires(), selectedNodes()]).toEqual([['W1'], []]);
+    expect(wireEl('W1').classList.contains('selected')).toBe(true);
+    fireEvent.click(wireEl('W2'));
+    expect(selectedWires()).toEqual(['W2']);
+    act(() => flowStore.setState({ multiSelectionActive: true }));
+    fireEvent.click(wireEl('W3'));
+    fireEvent.click(wireEl('W2'));
+    expect(selectedWires()).toEqual(['W3']);
+    fireEvent.keyDown(wireEl('W1'), { key: 'Enter' });
+    expect(selectedWires()).toEqual(['W1', 'W3']);
+  });
+
+  it('a pane click, or selecting a node, deselects the wires', async () => {
+    graph();
+    await mount();
+    fireEvent.click(wireEl('W1'));
+    fireEvent.click(pane());
+    expect(selectedWires()).toEqual([]);
+    fireEvent.click(wireEl('W1'));
+    act(() => flowStore.getState().addSelectedNodes(['C']));
+    expect([selectedWires(), selectedNodes()]).toEqual([[], ['C']]);
+  });
+
+  it('the library selection box also selects the wires at the nodes it takes in', async () => {
+    graph();
+    await mount();
+    act(() => {
+      flowStore.setState({ userSelectionRect: { startX: 0, startY: 0, x: 0, y: 0, width: 10, height: 10 } });
+      flowStore.getState().triggerNodeChanges([{ type: 'select', id: 'C', selected: true }]);
+      flowStore.setState({ userSelectionRect: null });
+    });
+    expect(selectedWires()).toEqual(['W2', 'W3']);
+  });
+
+  it('Backspace removes the selected wires and those at a selected node, but not while typing', async () => {
+    graph();
+    await mount();
+    fireEvent.click(wireEl('W1'));
+    const input = document.body.appendChild(document.createElement('input'));
+    act(() => void fireEvent.keyDown(input, { key: 'Backspace' }));
+    expect(store().edges.map((e) => e.id)).toEqual(['W1', 'W2', 'W3']);
+    act(() => void fireEvent.keyDown(document.body, { key: 'Backspace' }));
+    expect(store().edges.map((e) => e.id)).toEqual(['W2', 'W3']);
+    act(() => store().onNodesChange([{ type: 'select', id: 'C', selected: true }]));
+    await act(async () => void fireEvent.keyDown(document.body, { key: 'Backspace' }));
+    expect(store().edges).toEqual([]);
+  });
+
+  it('a wire follows its end node when the node moves, and only then draws again', async () => {
+    graph();
+    await mount();
+    const d = (id: string) => wireEl(id).querySelector('.react-flow__edge-path')!.getAttribute('d');
+    const [w1, w2] = [d('W1'), d('W2')];
+    act(() => store().onNodesChange([{ type: 'position', id: 'A', position: { x: 0, y: 40 } }]));
+    await act(async () => {
+      for (let i = 0; i < 3; i++) await Promise.resolve();
+    });
+    expect(d('W1')).not.toBe(w1);
+    expect(d('W2')).toBe(w2);
   });
 });

@@ -1,8 +1,8 @@
-// The diagram area: the store's connectors and the display list of wires in the
-// canvas library, with box selection, undo/redo keys, the trunk tooltip, the
-// background and the top-right controls.
+// The diagram area: the store's connectors in the canvas library and the
+// display list of wires in the wire layer, with box selection, undo/redo keys,
+// the trunk tooltip, the background and the top-right controls.
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
-import { Background, BackgroundVariant, ReactFlow, type EdgeTypes, type NodeTypes } from '@xyflow/react';
+import { Background, BackgroundVariant, ReactFlow, type NodeTypes } from '@xyflow/react';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, WireEdge } from '../stores/records';
@@ -10,16 +10,18 @@ import { selectionBoxRect } from './boxSelection';
 import { CanvasControls } from './CanvasControls';
 import { ConnectorNode } from './ConnectorNode';
 import { FitViewController } from './FitViewController';
-import { ManhattanEdge } from './ManhattanEdge';
 import { createDisplayWires, isTrunk } from './singleLine';
 import { historyKeyAction } from './undoRedoKeys';
 import { useBoxSelection } from './useBoxSelection';
+import { useWireRules } from './useWireRules';
+import { WireLayer, type WireHandlers } from './WireLayer';
 import { HOVER_ACTIVE_ATTRIBUTE } from './wireHover';
 
-// Built once for the life of the page: the library re-creates every node and
-// wire when these tables change.
+// Built once for the life of the page: the library re-creates every node when
+// this table changes.
 const NODE_TYPES: NodeTypes = { connector: ConnectorNode };
-const EDGE_TYPES: EdgeTypes = { manhattan: ManhattanEdge };
+// The wires are drawn by the wire layer, not as the library's edges.
+const NO_EDGES: WireEdge[] = [];
 const SNAP_GRID: [number, number] = [20, 20];
 const PRO_OPTIONS = { hideAttribution: true };
 
@@ -69,20 +71,24 @@ export function HarnessCanvas() {
   useHistoryKeys();
 
   const onNodeDragStart = useCallback(() => saveHistory(), [saveHistory]);
-  const onEdgeMouseEnter = useCallback(
-    (event: MouseEvent, edge: WireEdge) => {
-      setHoveredEdgeId(edge.id);
-      if (isTrunk(edge)) setTooltip({ x: event.clientX, y: event.clientY, text: `${edge.data?.mergedCount} Wires` });
-    },
-    [setHoveredEdgeId],
+  const chooseWire = useWireRules(displayEdges);
+  const wireHandlers = useMemo<WireHandlers>(
+    () => ({
+      onMouseEnter(event: MouseEvent, edge: WireEdge) {
+        setHoveredEdgeId(edge.id);
+        if (isTrunk(edge)) setTooltip({ x: event.clientX, y: event.clientY, text: `${edge.data?.mergedCount} Wires` });
+      },
+      onMouseMove(event: MouseEvent, edge: WireEdge) {
+        if (isTrunk(edge)) setTooltip({ x: event.clientX, y: event.clientY, text: `${edge.data?.mergedCount} Wires` });
+      },
+      onMouseLeave() {
+        setHoveredEdgeId(null);
+        setTooltip(null);
+      },
+      onChoose: chooseWire,
+    }),
+    [setHoveredEdgeId, chooseWire],
   );
-  const onEdgeMouseMove = useCallback((event: MouseEvent, edge: WireEdge) => {
-    if (isTrunk(edge)) setTooltip({ x: event.clientX, y: event.clientY, text: `${edge.data?.mergedCount} Wires` });
-  }, []);
-  const onEdgeMouseLeave = useCallback(() => {
-    setHoveredEdgeId(null);
-    setTooltip(null);
-  }, [setHoveredEdgeId]);
 
   const rect = box ? selectionBoxRect(box) : null;
 
@@ -97,16 +103,12 @@ export function HarnessCanvas() {
     >
       <ReactFlow<HarnessNode, WireEdge>
         nodes={nodes}
-        edges={displayEdges}
+        edges={NO_EDGES}
         onNodesChange={onNodesChange}
         onEdgesChange={onEdgesChange}
         onConnect={onConnect}
         onNodeDragStart={onNodeDragStart}
-        onEdgeMouseEnter={onEdgeMouseEnter}
-        onEdgeMouseMove={onEdgeMouseMove}
-        onEdgeMouseLeave={onEdgeMouseLeave}
         nodeTypes={NODE_TYPES}
-        edgeTypes={EDGE_TYPES}
         nodesDraggable={!isNodesLocked}
         snapToGrid={isGridSnapping}
         snapGrid={SNAP_GRID}
@@ -118,6 +120,7 @@ export function HarnessCanvas() {
         <Background variant={BackgroundVariant.Dots} gap={20} size={1} color={dark ? '#374151' : '#9ca3af'} />
         <CanvasControls />
         <FitViewController />
+        <WireLayer wires={displayEdges} handlers={wireHandlers} />
       </ReactFlow>
       {rect && (
         <div

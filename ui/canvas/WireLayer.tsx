@@ -1,0 +1,117 @@
+// Every drawn wire in one drawing inside the canvas library's edge layer.
+// The library would draw each edge as its own element and check each of them
+// on every pan frame; here a pan changes nothing, and a wire draws again only
+// when one of its own end nodes moves or the stores change what it shows.
+import { memo, useCallback, useLayoutEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent, type MouseEvent } from 'react';
+import { createPortal } from 'react-dom';
+import { Position, useStore, useStoreApi } from '@xyflow/react';
+import type { HarnessNode, WireEdge } from '../stores/records';
+import { ManhattanEdge } from './ManhattanEdge';
+import { watchNodes, wireEndPoints, type NodeWatch } from './wireEnds';
+import { sameEnds, type WireEnds } from './wireRoute';
+import type { WireClick } from './wireSelection';
+
+export interface WireHandlers {
+  onMouseEnter(event: MouseEvent, wire: WireEdge): void;
+  onMouseMove(event: MouseEvent, wire: WireEdge): void;
+  onMouseLeave(event: MouseEvent, wire: WireEdge): void;
+  /** A click or a selection key on a wire. */
+  onChoose(wire: WireEdge, click: WireClick): void;
+}
+
+interface WireSlotProps {
+  wire: WireEdge;
+  watch: NodeWatch;
+  handlers: WireHandlers;
+}
+
+function useWireEnds(watch: NodeWatch, wire: WireEdge): WireEnds | null {
+  const last = useRef<WireEnds | null>(null);
+  const { source, target, sourceHandle, targetHandle } = wire;
+  const subscribe = useCallback((listener: () => void) => watch.subscribe([source, target], listener), [watch, source, target]);
+  return useSyncExternalStore(subscribe, () => {
+    const ends = wireEndPoints(watch.node(source), watch.node(target), sourceHandle, targetHandle);
+    if (ends && last.current && sameEnds(ends, last.current)) return last.current;
+    return (last.current = ends);
+  });
+}
+
+const SELECTION_KEYS: Record<string, WireClick> = { Enter: 'select', ' ': 'select', Escape: 'unselect' };
+
+function WireSlotView({ wire, watch, handlers }: WireSlotProps) {
+  const ends = useWireEnds(watch, wire);
+  if (!ends || wire.hidden) return null;
+  const onKeyDown = (event: KeyboardEvent<SVGGElement>) => {
+    const click = SELECTION_KEYS[event.key];
+    if (!click) return;
+    if (click === 'unselect') event.currentTarget.blur();
+    handlers.onChoose(wire, click);
+  };
+  return (
+    <g
+      className={`react-flow__edge react-flow__edge-manhattan selectable${wire.selected ? ' selected' : ''}`}
+      data-id={wire.id}
+      data-testid={`rf__edge-${wire.id}`}
+      tabIndex={0}
+      role="group"
+      aria-label={`Edge from ${wire.source} to ${wire.target}`}
+      onClick={() => handlers.onChoose(wire, 'toggle')}
+      onMouseEnter={(event) => handlers.onMouseEnter(event, wire)}
+      onMouseMove={(event) => handlers.onMouseMove(event, wire)}
+      onMouseLeave={(event) => handlers.onMouseLeave(event, wire)}
+      onKeyDown={onKeyDown}
+    >
+      <ManhattanEdge
+        id={wire.id}
+        source={wire.source}
+        target={wire.target}
+        sourceHandleId={wire.sourceHandle}
+        targetHandleId={wire.targetHandle}
+        {...ends}
+        sourcePosition={Position.Right}
+        targetPosition={Position.Left}
+        data={wire.data}
+        type={wire.type}
+        selected={wire.selected === true}
+        animated={false}
+        selectable
+        deletable={wire.deletable !== false}
+        style={wire.style}
+        markerEnd={typeof wire.markerEnd === 'string' ? wire.markerEnd : undefined}
+      />
+    </g>
+  );
+}
+
+const WireSlot = memo(WireSlotView);
+
+/** The library's edge container, once the canvas is drawn. */
+function useEdgeLayer(): Element | null {
+  const domNode = useStore((s) => s.domNode);
+  const [layer, setLayer] = useState<Element | null>(null);
+  useLayoutEffect(() => setLayer(domNode?.querySelector('.react-flow__edges') ?? null), [domNode]);
+  return layer;
+}
+
+interface WireLayerProps {
+  wires: readonly WireEdge[];
+  handlers: WireHandlers;
+}
+
+function WireLayerView({ wires, handlers }: WireLayerProps) {
+  const flowStore = useStoreApi<HarnessNode, WireEdge>();
+  const [watch] = useState(() => watchNodes(flowStore));
+  useLayoutEffect(() => watch.start(), [watch]);
+  const layer = useEdgeLayer();
+  if (!layer) return null;
+  return createPortal(
+    <svg className="quarnel-wires">
+      {wires.map((wire) => (
+        <WireSlot key={wire.id} wire={wire} watch={watch} handlers={handlers} />
+      ))}
+    </svg>,
+    layer,
+  );
+}
+
+export const WireLayer = memo(WireLayerView);

@@ -1,0 +1,54 @@
+// @vitest-environment jsdom
+import { act, cleanup, render } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { useTextFit } from './useTextFit';
+
+// jsdom lays nothing out: a line's text width is its length × 10, the room 100.
+function Line({ text }: { text: string }) {
+  const ref = useTextFit<HTMLSpanElement>(text);
+  return (
+    <span ref={ref} className="truncate" data-text={text}>
+      {text}
+    </span>
+  );
+}
+
+function layOut() {
+  vi.spyOn(HTMLElement.prototype, 'scrollWidth', 'get').mockImplementation(function (this: HTMLElement) {
+    return (this.textContent ?? '').length * 10;
+  });
+  vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(100);
+}
+
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+});
+
+describe('lines cut with an ellipsis', () => {
+  it('drop the clip only while their text fits, checked again when the text changes', async () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
+    layOut();
+    const view = render(
+      <>
+        <Line text="short" />
+        <Line text="a text far too long for the card" />
+      </>,
+    );
+    act(() => void vi.advanceTimersToNextFrame());
+    const [short, long] = [...document.querySelectorAll('span')];
+    expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([true, false]);
+
+    view.rerender(
+      <>
+        <Line text="now this one is far too long" />
+        <Line text="fits" />
+      </>,
+    );
+    // until measured again, both keep the clip
+    expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([false, false]);
+    act(() => void vi.advanceTimersToNextFrame());
+    expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([false, true]);
+  });
+});

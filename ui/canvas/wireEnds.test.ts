@@ -1,0 +1,81 @@
+import { Position, type InternalNode, type ReactFlowState } from '@xyflow/react';
+import { describe, expect, it, vi } from 'vitest';
+import { createStore } from 'zustand/vanilla';
+import type { HarnessNode, WireEdge } from '../stores/records';
+import { watchNodes, wireEndPoints, type FlowStore } from './wireEnds';
+
+function handle(id: string | null, type: 'source' | 'target', y: number) {
+  const position = type === 'source' ? Position.Right : Position.Left;
+  return { id, nodeId: 'n', type, position, x: type === 'source' ? 196 : -4, y, width: 8, height: 6 };
+}
+
+function internal(x: number, y: number, measured = true): InternalNode {
+  return {
+    id: 'n',
+    position: { x, y },
+    data: {},
+    measured: measured ? { width: 200, height: 100 } : {},
+    internals: {
+      positionAbsolute: { x, y },
+      z: 0,
+      userNode: {} as never,
+      handleBounds: measured
+        ? { source: [handle('1', 'source', 10), handle('2', 'source', 30)], target: [handle('1', 'target', 10), handle('2', 'target', 30)] }
+        : undefined,
+    },
+  } as unknown as InternalNode;
+}
+
+describe('wire end points', () => {
+  const a = internal(0, 0);
+  const b = internal(1000, 500);
+
+  it.each([
+    ['named points: right edge of the source, left edge of the target, at their middles', '2', '1', { sourceX: 204, sourceY: 33, targetX: 996, targetY: 513 }],
+    ['no point named: the first of each kind', null, undefined, { sourceX: 204, sourceY: 13, targetX: 996, targetY: 513 }],
+    ['a point the node does not have: not drawn', '9', '1', null],
+  ] as const)('%s', (_name, sourceHandle, targetHandle, ends) => {
+    expect(wireEndPoints(a, b, sourceHandle, targetHandle)).toEqual(ends);
+  });
+
+  it('a wire to a node not yet measured or missing is not drawn', () => {
+    expect(wireEndPoints(a, internal(5, 5, false), '1', '1')).toBeNull();
+    expect(wireEndPoints(undefined, b, '1', '1')).toBeNull();
+  });
+});
+
+describe('node watch', () => {
+  type State = Pick<ReactFlowState<HarnessNode, WireEdge>, 'nodeLookup' | 'nodes' | 'transform'>;
+  const fakeStore = () =>
+    createStore<State>(() => ({ nodeLookup: new Map([['A', internal(0, 0)], ['B', internal(500, 0)]]) as never, nodes: [], transform: [0, 0, 1] }));
+
+  it('wakes only the wires of a node whose record changed, and none on a pan', () => {
+    const store = fakeStore();
+    const watch = watchNodes(store as unknown as FlowStore);
+    const stop = watch.start();
+    const onA = vi.fn();
+    const onB = vi.fn();
+    watch.subscribe(['A'], onA);
+    watch.subscribe(['B'], onB);
+
+    store.setState({ transform: [10, 20, 1] });
+    expect([onA.mock.calls.length, onB.mock.calls.length]).toEqual([0, 0]);
+
+    const moved = internal(40, 0);
+    const lookup = store.getState().nodeLookup;
+    lookup.set('A', moved as never);
+    store.setState({}); // the library announces measurements like this
+    expect([onA.mock.calls.length, onB.mock.calls.length]).toEqual([1, 0]);
+    expect(watch.node('A')).toBe(moved);
+
+    lookup.delete('B');
+    store.setState({ nodes: [] });
+    expect([onA.mock.calls.length, onB.mock.calls.length]).toEqual([1, 1]);
+    expect(watch.node('B')).toBeUndefined();
+
+    stop();
+    lookup.set('A', internal(80, 0) as never);
+    store.setState({});
+    expect(onA).toHaveBeenCalledTimes(1);
+  });
+});

@@ -1,0 +1,110 @@
+// Where a wire's two ends are drawn, and a watch on the canvas library's
+// measured nodes that tells each wire when one of its own ends moved.
+//
+// The library re-checks every edge it draws on every change of its store, a
+// pan frame included; the wire layer instead compares the library's node
+// records once per change and wakes only the wires of the nodes that changed.
+import { Position, useStoreApi, type InternalNode, type ReactFlowState } from '@xyflow/react';
+import type { HarnessNode, WireEdge } from '../stores/records';
+import type { WireEnds } from './wireRoute';
+
+/** The canvas library's store, holding the harness's nodes. */
+export type FlowStore = ReturnType<typeof useStoreApi<HarnessNode, WireEdge>>;
+type FlowState = ReactFlowState<HarnessNode, WireEdge>;
+
+type HandleBounds = NonNullable<InternalNode['internals']['handleBounds']>;
+type HandleBound = NonNullable<HandleBounds['source']>[number];
+
+/** A handle by id, or the first of its kind when the wire names none (the library's rule). */
+function findHandle(bounds: readonly HandleBound[] | null | undefined, id: string | null | undefined): HandleBound | null {
+  if (!bounds) return null;
+  return (!id ? bounds[0] : bounds.find((h) => h.id === id)) ?? null;
+}
+
+function isDrawnNode(node: InternalNode | undefined): node is InternalNode {
+  return node !== undefined && node.internals.handleBounds !== undefined && !!(node.measured.width || node.width || node.initialWidth);
+}
+
+function handlePoint(node: InternalNode, handle: HandleBound, side: Position): { x: number; y: number } {
+  const x = handle.x + node.internals.positionAbsolute.x;
+  const y = handle.y + node.internals.positionAbsolute.y;
+  const position = handle.position ?? side;
+  if (position === Position.Right) return { x: x + handle.width, y: y + handle.height / 2 };
+  if (position === Position.Left) return { x, y: y + handle.height / 2 };
+  if (position === Position.Top) return { x: x + handle.width / 2, y };
+  return { x: x + handle.width / 2, y: y + handle.height };
+}
+
+/**
+ * The two connection points in canvas units, from a source point to a target
+ * point (strict connections), or null while either node or point is not drawn.
+ */
+export function wireEndPoints(
+  sourceNode: InternalNode | undefined,
+  targetNode: InternalNode | undefined,
+  sourceHandle: string | null | undefined,
+  targetHandle: string | null | undefined,
+): WireEnds | null {
+  if (!isDrawnNode(sourceNode) || !isDrawnNode(targetNode)) return null;
+  const from = findHandle(sourceNode.internals.handleBounds?.source, sourceHandle);
+  const to = findHandle(targetNode.internals.handleBounds?.target, targetHandle);
+  if (!from || !to) return null;
+  const s = handlePoint(sourceNode, from, Position.Bottom);
+  const t = handlePoint(targetNode, to, Position.Top);
+  return { sourceX: s.x, sourceY: s.y, targetX: t.x, targetY: t.y };
+}
+
+export interface NodeWatch {
+  node(id: string): InternalNode | undefined;
+  /** Calls `listener` whenever the record of one of `ids` changes; gives the unsubscribe. */
+  subscribe(ids: readonly string[], listener: () => void): () => void;
+  /** Follows the library's store from now on (compares once first); gives the stop. */
+  start(): () => void;
+}
+
+/** Follows the library's node records, waking the listeners of the nodes whose record was replaced. */
+export function watchNodes(flowStore: FlowStore): NodeWatch {
+  const seen = new Map<string, InternalNode>();
+  const listeners = new Map<string, Set<() => void>>();
+
+  const compare = (s: FlowState) => {
+    const woken = new Set<() => void>();
+    const wake = (id: string) => listeners.get(id)?.forEach((l) => woken.add(l));
+    for (const [id, node] of s.nodeLookup) {
+      if (seen.get(id) !== node) {
+        seen.set(id, node);
+        wake(id);
+      }
+    }
+    if (seen.size !== s.nodeLookup.size) {
+      for (const id of seen.keys()) {
+        if (!s.nodeLookup.has(id)) {
+          seen.delete(id);
+          wake(id);
+        }
+      }
+    }
+    woken.forEach((l) => l());
+  };
+  compare(flowStore.getState());
+
+  return {
+    node: (id) => seen.get(id),
+    subscribe(ids, listener) {
+      for (const id of ids) {
+        let set = listeners.get(id);
+        if (!set) listeners.set(id, (set = new Set()));
+        set.add(listener);
+      }
+      return () => ids.forEach((id) => listeners.get(id)?.delete(listener));
+    },
+    start() {
+      compare(flowStore.getState());
+      // A pan or zoom changes the view alone: nothing to compare then.
+      return flowStore.subscribe((s, prev) => {
+        if (s.transform !== prev.transform && s.nodes === prev.nodes) return;
+        compare(s);
+      });
+    },
+  };
+}
