@@ -1,12 +1,13 @@
 // The harness canvas in the real window: a generated netlist goes through the
 // upload and mapping screens and is drawn; the pointer over a wire turns it
-// orange and dims every other wire. Screenshots go beside the program.
+// orange and dims every other wire; a click selects a wire and Backspace
+// deletes it. Screenshots go beside the program.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import {
-  WINDOW_TITLE, findWindow, openProgramForSuite, pasteIntoChooser, programPath, waitFor, waitForDialog,
+  WINDOW_TITLE, findWindow, openProgramForSuite, pasteIntoChooser, pressKeys, programPath, waitFor, waitForDialog,
 } from './webdriver.mjs';
 
 const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Cavity', 'To_ID', 'To_Description', 'To_Cavity',
@@ -166,4 +167,26 @@ test('hovering a wire turns it orange, 4 wide, and dims every other wire', async
   await waitFor(async () => (await wireLooks()).every((l) => l.opacity === '1' && l.stroke !== 'rgb(217, 111, 45)'), {
     what: 'every wire back to its own look',
   });
+});
+
+test('a click selects a wire, blue, and Backspace deletes it', async () => {
+  const drawn = () => session.execute("return document.querySelectorAll('.react-flow__edge').length");
+  const before = await drawn();
+  const target = await waitFor(wirePoint, { what: 'a point on a wire' });
+  await pointer(target.x, target.y, ...click);
+  const empty = await emptyPanePoint();
+  await pointer(empty.x, empty.y);
+  await waitFor(async () => {
+    const looks = await wireLooks();
+    const mine = looks.find((l) => l.id === target.id);
+    return mine.stroke === 'rgb(59, 130, 246)' && looks.filter((l) => l.id !== target.id).every((l) => l.opacity === '0.14');
+  }, { what: `wire ${target.id} selected and the others dimmed` });
+
+  // A trunk carries its first wire's id: deleting it leaves a trunk of one wire fewer under the next id.
+  const trunk = await session.execute('return document.querySelector(`.react-flow__edge[data-id="${arguments[0]}"] .react-flow__edge-path`).style.strokeWidth === "4"', [target.id]);
+  await pressKeys(display, await findWindow(display, WINDOW_TITLE), 'BackSpace');
+  await waitFor(() => session.execute('return document.querySelector(`.react-flow__edge[data-id="${arguments[0]}"]`) === null', [target.id]), {
+    what: `wire ${target.id} deleted`,
+  });
+  if (!trunk) assert.equal(await drawn(), before - 1);
 });
