@@ -256,6 +256,18 @@ describe('wires: selection, deletion and end points as the library gives them', 
     expect([selectedWires(), selectedNodes()]).toEqual([[], ['C']]);
   });
 
+  it('a drag does not pan from a wire; a Shift drag from a wire starts the library selection box', async () => {
+    graph();
+    await mount();
+    expect(wireEl('W1').classList.contains('nopan')).toBe(true);
+    fireEvent.keyDown(document, { key: 'Shift' });
+    fireEvent.pointerDown(wireEl('W1'), { shiftKey: true, button: 0, isPrimary: true, pointerId: 1, clientX: 50, clientY: 60 });
+    expect(flowStore.getState().userSelectionRect).toBeNull();
+    fireEvent.pointerMove(window, { shiftKey: true, clientX: 80, clientY: 90 });
+    expect(flowStore.getState().userSelectionRect).toMatchObject({ x: 50, y: 60 });
+    fireEvent.keyUp(document, { key: 'Shift' });
+  });
+
   it('the library selection box also selects the wires at the nodes it takes in', async () => {
     graph();
     await mount();
@@ -270,15 +282,25 @@ describe('wires: selection, deletion and end points as the library gives them', 
   it('Backspace removes the selected wires and those at a selected node, but not while typing', async () => {
     graph();
     await mount();
+    const press = async (target: Element, keys: Partial<KeyboardEventInit> = {}) => {
+      await act(async () => void fireEvent.keyDown(target, { key: 'Backspace', ...keys }));
+      await act(async () => void fireEvent.keyUp(target, { key: 'Backspace', ...keys }));
+    };
     fireEvent.click(wireEl('W1'));
     const input = document.body.appendChild(document.createElement('input'));
-    act(() => void fireEvent.keyDown(input, { key: 'Backspace' }));
+    await press(input);
     expect(store().edges.map((e) => e.id)).toEqual(['W1', 'W2', 'W3']);
-    act(() => void fireEvent.keyDown(document.body, { key: 'Backspace' }));
+    await press(document.body);
     expect(store().edges.map((e) => e.id)).toEqual(['W2', 'W3']);
     act(() => store().onNodesChange([{ type: 'select', id: 'C', selected: true }]));
-    await act(async () => void fireEvent.keyDown(document.body, { key: 'Backspace' }));
+    // with another key held the library deletes nothing, so neither node nor wires go
+    await act(async () => void fireEvent.keyDown(document.body, { key: 'Control' }));
+    await press(document.body, { ctrlKey: true });
+    await act(async () => void fireEvent.keyUp(document.body, { key: 'Control' }));
+    expect(store().edges.map((e) => e.id)).toEqual(['W2', 'W3']);
+    await press(document.body);
     expect(store().edges).toEqual([]);
+    expect(store().nodes.map((n) => n.id)).toEqual(['A', 'B']);
   });
 
   it('a wire follows its end node when the node moves, and only then draws again', async () => {

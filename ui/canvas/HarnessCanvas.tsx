@@ -2,7 +2,7 @@
 // display list of wires in the wire layer, with box selection, undo/redo keys,
 // the trunk tooltip, the background and the top-right controls.
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
-import { Background, BackgroundVariant, ReactFlow, type NodeTypes } from '@xyflow/react';
+import { Background, BackgroundVariant, ReactFlow, useStoreApi, type NodeTypes } from '@xyflow/react';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, WireEdge } from '../stores/records';
@@ -14,7 +14,7 @@ import { createDisplayWires, isTrunk } from './singleLine';
 import { historyKeyAction } from './undoRedoKeys';
 import { useBoxSelection } from './useBoxSelection';
 import { useWireRules } from './useWireRules';
-import { WireLayer, type WireHandlers } from './WireLayer';
+import { WireLayer, startBoxFromWire, type WireHandlers } from './WireLayer';
 import { HOVER_ACTIVE_ATTRIBUTE } from './wireHover';
 
 // Built once for the life of the page: the library re-creates every node when
@@ -72,8 +72,10 @@ export function HarnessCanvas() {
 
   const onNodeDragStart = useCallback(() => saveHistory(), [saveHistory]);
   const chooseWire = useWireRules(displayEdges);
+  const flowStore = useStoreApi();
   const wireHandlers = useMemo<WireHandlers>(
     () => ({
+      onPointerDown: (event) => startBoxFromWire(event, flowStore.getState().domNode?.querySelector('.react-flow__pane')),
       onMouseEnter(event: MouseEvent, edge: WireEdge) {
         setHoveredEdgeId(edge.id);
         if (isTrunk(edge)) setTooltip({ x: event.clientX, y: event.clientY, text: `${edge.data?.mergedCount} Wires` });
@@ -87,7 +89,7 @@ export function HarnessCanvas() {
       },
       onChoose: chooseWire,
     }),
-    [setHoveredEdgeId, chooseWire],
+    [setHoveredEdgeId, chooseWire, flowStore],
   );
 
   const rect = box ? selectionBoxRect(box) : null;

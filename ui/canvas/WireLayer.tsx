@@ -2,7 +2,17 @@
 // The library would draw each edge as its own element and check each of them
 // on every pan frame; here a pan changes nothing, and a wire draws again only
 // when one of its own end nodes moves or the stores change what it shows.
-import { memo, useCallback, useLayoutEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent, type MouseEvent } from 'react';
+import {
+  memo,
+  useCallback,
+  useLayoutEffect,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type KeyboardEvent,
+  type MouseEvent,
+  type PointerEvent as ReactPointerEvent,
+} from 'react';
 import { createPortal } from 'react-dom';
 import { Position, useStore, useStoreApi } from '@xyflow/react';
 import type { HarnessNode, WireEdge } from '../stores/records';
@@ -12,6 +22,7 @@ import { sameEnds, type WireEnds } from './wireRoute';
 import type { WireClick } from './wireSelection';
 
 export interface WireHandlers {
+  onPointerDown(event: ReactPointerEvent): void;
   onMouseEnter(event: MouseEvent, wire: WireEdge): void;
   onMouseMove(event: MouseEvent, wire: WireEdge): void;
   onMouseLeave(event: MouseEvent, wire: WireEdge): void;
@@ -36,6 +47,9 @@ function useWireEnds(watch: NodeWatch, wire: WireEdge): WireEnds | null {
   });
 }
 
+// A drag that starts on a wire does not pan, as on the library's edges.
+const NO_PAN_CLASS = 'nopan';
+
 const SELECTION_KEYS: Record<string, WireClick> = { Enter: 'select', ' ': 'select', Escape: 'unselect' };
 
 function WireSlotView({ wire, watch, handlers }: WireSlotProps) {
@@ -49,12 +63,13 @@ function WireSlotView({ wire, watch, handlers }: WireSlotProps) {
   };
   return (
     <g
-      className={`react-flow__edge react-flow__edge-manhattan selectable${wire.selected ? ' selected' : ''}`}
+      className={`react-flow__edge react-flow__edge-manhattan ${NO_PAN_CLASS} selectable${wire.selected ? ' selected' : ''}`}
       data-id={wire.id}
       data-testid={`rf__edge-${wire.id}`}
       tabIndex={0}
       role="group"
       aria-label={`Edge from ${wire.source} to ${wire.target}`}
+      onPointerDown={handlers.onPointerDown}
       onClick={() => handlers.onChoose(wire, 'toggle')}
       onMouseEnter={(event) => handlers.onMouseEnter(event, wire)}
       onMouseMove={(event) => handlers.onMouseMove(event, wire)}
@@ -115,3 +130,25 @@ function WireLayerView({ wires, handlers }: WireLayerProps) {
 }
 
 export const WireLayer = memo(WireLayerView);
+
+/**
+ * The library starts its Shift selection box from events that reach its pane,
+ * and the wires are drawn outside that; a Shift drag that starts on a wire is
+ * handed to the pane once the pointer moves (a Shift click still selects the
+ * wire, as it would select an edge).
+ */
+export function startBoxFromWire(event: ReactPointerEvent, pane: Element | null | undefined): void {
+  if (!pane || !event.shiftKey || event.button !== 0 || !event.isPrimary) return;
+  const { clientX, clientY, pointerId, pointerType } = event;
+  const stop = () => {
+    window.removeEventListener('pointermove', onMove);
+    window.removeEventListener('pointerup', stop);
+  };
+  const onMove = () => {
+    stop();
+    const init = { bubbles: true, cancelable: true, clientX, clientY, pointerId, pointerType, isPrimary: true, button: 0, buttons: 1, shiftKey: true };
+    pane.dispatchEvent(new PointerEvent('pointerdown', init));
+  };
+  window.addEventListener('pointermove', onMove);
+  window.addEventListener('pointerup', stop);
+}

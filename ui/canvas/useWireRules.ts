@@ -1,13 +1,13 @@
 // The canvas library selects and deletes the edges it holds; the wires live in
 // the wire layer instead, so the library's own selection actions are wrapped
-// to treat the wires exactly as they would treat edges, and the delete key
-// removes the wires the library would have removed with it.
+// to treat the wires exactly as they would treat edges, the delete key
+// removes the wires the library would have removed with it, and a selection
+// box can start on a wire.
 import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
-import { useStoreApi, type NodeChange, type ReactFlowState } from '@xyflow/react';
+import { useKeyPress, useStoreApi, type NodeChange, type ReactFlowState } from '@xyflow/react';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, WireEdge } from '../stores/records';
 import {
-  isKeyForField,
   nodesSelectedIds,
   wireClickChanges,
   wireSelectionChanges,
@@ -61,15 +61,14 @@ export function useWireRules(wires: readonly WireEdge[]): (wire: WireEdge, click
     return () => flowStore.setState(original);
   }, [flowStore]);
 
+  // The library's own key rule (the key alone, not from a text field), so wires
+  // go exactly when it deletes; it removes the nodes a moment later.
+  const deletePressed = useKeyPress(DELETE_KEY, { actInsideInputWithModifier: false });
   useEffect(() => {
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.repeat || (event.key !== DELETE_KEY && event.code !== DELETE_KEY) || isKeyForField(event.target)) return;
-      const changes = wiresToDelete(drawn.current, useHarnessStore.getState().nodes);
-      if (changes.length > 0) useHarnessStore.getState().onEdgesChange(changes);
-    };
-    document.addEventListener('keydown', onKeyDown);
-    return () => document.removeEventListener('keydown', onKeyDown);
-  }, []);
+    if (!deletePressed) return;
+    const changes = wiresToDelete(drawn.current, useHarnessStore.getState().nodes);
+    if (changes.length > 0) useHarnessStore.getState().onEdgesChange(changes);
+  }, [deletePressed]);
 
   return useCallback(
     (wire: WireEdge, click: WireClick) => {

@@ -1,8 +1,7 @@
-// @vitest-environment jsdom
 import type { EdgeChange } from '@xyflow/react';
 import { describe, expect, it } from 'vitest';
 import type { WireEdge } from '../stores/records';
-import { isKeyForField, wireClickChanges, wireSelectionChanges, wiresToDelete } from './wireSelection';
+import { wireClickChanges, wireSelectionChanges, wiresToDelete } from './wireSelection';
 import { node, wire } from './testGraph';
 
 const wires = [wire('W1', 'A', 'B', { selected: true }), wire('W2', 'B', 'C', { selected: false }), wire('W3', 'C', 'D')];
@@ -20,7 +19,8 @@ describe('wire selection by the library rules', () => {
     ['with the multi-selection key a click adds the wire', 'W2', 'toggle', true, ['W2:true'], false],
     ['with the multi-selection key a click on a selected wire removes it', 'W1', 'toggle', true, ['W1:false'], false],
     ['a click on the one selected wire keeps it', 'W1', 'toggle', false, [], true],
-    ['Escape on a wire deselects it', 'W1', 'unselect', false, ['W1:false'], false],
+    ['Escape on a wire deselects it and the nodes', 'W1', 'unselect', false, ['W1:false'], true],
+    ['Escape on a wire not selected changes no wire', 'W2', 'unselect', false, [], true],
     ['Enter on a selected wire with the multi key keeps it', 'W1', 'select', true, ['W1:true'], false],
   ] as const)('%s', (_name, id, click, multi, changes, deselectNodes) => {
     const result = wireClickChanges(wires, wires.find((w) => w.id === id)!, click, multi);
@@ -33,19 +33,5 @@ describe('wire selection by the library rules', () => {
     expect(selected(wiresToDelete(wires, nodes))).toEqual(['W1:remove', 'W2:remove', 'W3:remove']);
     expect(selected(wiresToDelete(wires, [node('A')]))).toEqual(['W1:remove']);
     expect(wiresToDelete([wire('W4', 'A', 'B')], [node('A')])).toEqual([]);
-  });
-
-  it('keys typed into fields are not the canvas keys', () => {
-    const el = (html: string) => {
-      const host = document.createElement('div');
-      host.innerHTML = html;
-      return host.firstElementChild;
-    };
-    expect(isKeyForField(el('<input>'))).toBe(true);
-    expect(isKeyForField(el('<textarea></textarea>'))).toBe(true);
-    expect(isKeyForField(el('<div contenteditable="true"></div>'))).toBe(true);
-    expect(isKeyForField(el('<div class="nokey"><span></span></div>')!.firstElementChild)).toBe(true);
-    expect(isKeyForField(el('<div></div>'))).toBe(false);
-    expect(isKeyForField(null)).toBe(false);
   });
 });

@@ -26,7 +26,8 @@ export type WireClick = 'toggle' | 'select' | 'unselect';
 /**
  * A wire clicked (or chosen by key): with the multi-selection key held it is
  * added, or removed when already selected; otherwise it becomes the only
- * selected wire, and the nodes are deselected (`deselectNodes`).
+ * selected wire, and the nodes are deselected (`deselectNodes`). Escape
+ * deselects the wire and the nodes.
  */
 export function wireClickChanges(
   wires: readonly WireEdge[],
@@ -34,9 +35,12 @@ export function wireClickChanges(
   click: WireClick,
   multiSelection: boolean,
 ): { edges: EdgeChange<WireEdge>[]; deselectNodes: boolean } {
-  if (click === 'unselect' || (click === 'toggle' && wire.selected && multiSelection)) {
-    return { edges: [{ type: 'select', id: wire.id, selected: false }], deselectNodes: false };
-  }
+  const unselect = (deselectNodes: boolean) => ({
+    edges: wire.selected ? [{ type: 'select' as const, id: wire.id, selected: false }] : [],
+    deselectNodes,
+  });
+  if (click === 'unselect') return unselect(true);
+  if (click === 'toggle' && wire.selected && multiSelection) return unselect(false);
   if (multiSelection) return { edges: [{ type: 'select', id: wire.id, selected: true }], deselectNodes: false };
   return { edges: wireSelectionChanges(wires, new Set([wire.id])), deselectNodes: true };
 }
@@ -53,12 +57,4 @@ export function wiresToDelete(wires: readonly WireEdge[], nodes: readonly Harnes
   return wires
     .filter((wire) => ids.has(wire.id) && wire.deletable !== false)
     .map((wire) => ({ type: 'remove', id: wire.id }));
-}
-
-/** A key typed into a text field, a list or an element marked "nokey" is not the canvas's. */
-export function isKeyForField(target: EventTarget | null): boolean {
-  if (!(target instanceof Element)) return false;
-  if (['INPUT', 'SELECT', 'TEXTAREA'].includes(target.nodeName)) return true;
-  if (target.hasAttribute('contenteditable')) return true;
-  return target.closest('.nokey') !== null;
 }
