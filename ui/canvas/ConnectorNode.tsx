@@ -195,7 +195,7 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
     : `${dark ? 'border-gray-600' : 'border-gray-300'} shadow-[0_4px_15px_rgba(0,0,0,0.1)]`;
   return (
     <div
-      className={`min-w-[180px] max-w-[280px] cursor-pointer rounded-lg border-2 transition-opacity duration-200 ${
+      className={`w-max min-w-[180px] max-w-[280px] cursor-pointer rounded-lg border-2 transition-opacity duration-200 ${
         dark ? 'bg-gray-800' : 'bg-white'
       } ${border}`}
       style={{ opacity: dimmed ? DIMMED_OPACITY : 1 }}

@@ -1,8 +1,8 @@
 // Lines cut with an ellipsis need their overflow clipped, and every clip is a
 // paint layer of its own that a pan recomposes each frame; a line that fits
-// shows the same without the clip. The cards' widths only grow with their
-// content up to a fixed limit, so a line that fits once keeps fitting until
-// its text or style changes, when it is checked again.
+// shows the same without the clip. A card is as wide as its widest content
+// within fixed limits, whatever the canvas's size, so a line that fits once
+// keeps fitting until its text or style changes, when it is checked again.
 import { useLayoutEffect, useRef, type RefObject } from 'react';
 
 const FITS_CLASS = 'quarnel-fits';
