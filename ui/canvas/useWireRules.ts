@@ -8,13 +8,13 @@ import { useKeyPress, useStoreApi, type NodeChange, type ReactFlowState } from '
 import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, WireEdge } from '../stores/records';
 import {
-  nodesSelectedIds,
   wireClickChanges,
   wireSelectionChanges,
   wiresAt,
   wiresToDelete,
   type WireClick,
 } from './wireSelection';
+import { nodeIndex } from './graphIndex';
 
 const DELETE_KEY = 'Backspace';
 
@@ -53,7 +53,7 @@ export function useWireRules(wires: readonly WireEdge[]): (wire: WireEdge, click
       triggerNodeChanges(changes: NodeChange<HarnessNode>[]) {
         original.triggerNodeChanges(changes);
         if (flowStore.getState().userSelectionRect && changes.some((c) => c.type === 'select')) {
-          select(wiresAt(drawn.current, nodesSelectedIds(useHarnessStore.getState().nodes)));
+          select(wiresAt(drawn.current, nodeIndex(useHarnessStore.getState().nodes).selectedIds));
         }
       },
     };

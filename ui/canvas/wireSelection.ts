@@ -45,10 +45,6 @@ export function wireClickChanges(
   return { edges: wireSelectionChanges(wires, new Set([wire.id])), deselectNodes: true };
 }
 
-export function nodesSelectedIds(nodes: readonly HarnessNode[]): Set<string> {
-  return new Set(nodes.filter((n) => n.selected).map((n) => n.id));
-}
-
 /** What the delete key removes of the drawn wires: the selected ones and those at a deleted node. */
 export function wiresToDelete(wires: readonly WireEdge[], nodes: readonly HarnessNode[]): EdgeChange<WireEdge>[] {
   const deleted = new Set(nodes.filter((n) => n.selected && n.deletable !== false).map((n) => n.id));
