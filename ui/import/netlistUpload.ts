@@ -3,6 +3,7 @@
 import type { Platform } from '../platform';
 import type { RawRow } from '../stores/records';
 import { errorText } from './errorText';
+import { sheetHeaders } from './sheetHeaders';
 
 export const SPREADSHEET_FILTER = { name: 'Spreadsheet', extensions: ['csv', 'xlsx'] };
 export const NO_DATA_TEXT = 'No data found in the spreadsheet.';
@@ -73,7 +74,7 @@ export async function pickNetlist(
 
     const rows = await platform.invoke<RawRow[]>('parse_spreadsheet', { path });
     if (rows.length === 0) return { kind: 'error', text: NO_DATA_TEXT };
-    return { kind: 'rows', headers: Object.keys(rows[0]), rows };
+    return { kind: 'rows', headers: sheetHeaders(rows), rows };
   } catch (error) {
     console.error(error);
     return { kind: 'error', text: PARSE_FAILED_PREFIX + errorText(error) };
