@@ -1,8 +1,12 @@
-import type { ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { SanitizeScreen } from '../import/SanitizeScreen';
 import { UploadScreen } from '../import/UploadScreen';
 import { useAppStore } from '../stores/appStore';
 import type { Phase } from '../stores/records';
+import { BugReportModal } from './BugReportModal';
+import { installBugReportOpener } from './bugReportOpener';
+import { MenuBar } from './MenuBar';
+import { runHandler, startupHandlers } from './menuActions';
 import { Toast } from './Toast';
 import { Visualizer } from './Visualizer';
 
@@ -19,16 +23,60 @@ function PhaseScreen({ phase }: { phase: Phase }): ReactNode {
   }
 }
 
-/** The root screen: the screen of the phase under the shared layers. */
+const cancel = (event: Event) => event.preventDefault();
+
+/** The root screen: the normal layout by phase, or an exported viewer's layout. */
 export function App() {
   const phase = useAppStore((s) => s.phase);
+  const viewerMode = useAppStore((s) => s.viewerMode);
   const theme = useAppStore((s) => s.theme);
   const toastMessage = useAppStore((s) => s.toastMessage);
-  const themeClasses = theme === 'dark' ? 'bg-gray-900 text-gray-100 dark' : 'bg-gray-50 text-gray-900';
+  const [isViewerReady, setViewerReady] = useState(false);
+  const [isBugReportOpen, setBugReportOpen] = useState(false);
+  // The start-up reads run once per mounting; strict mode's second run of
+  // the effects must not ingest the payload or refresh the workspace twice.
+  const started = useRef(false);
 
+  useEffect(() => installBugReportOpener(() => setBugReportOpen(true)), []);
+
+  useEffect(() => {
+    window.addEventListener('contextmenu', cancel);
+    return () => window.removeEventListener('contextmenu', cancel);
+  }, []);
+
+  useEffect(() => {
+    if (started.current) return;
+    started.current = true;
+    const startup = startupHandlers();
+    startup.loadViewerPayload?.(setViewerReady);
+    // Viewer mode is switched on by the payload read just above.
+    if (!useAppStore.getState().viewerMode) runHandler(startup.runWorkspaceStartup);
+  }, []);
+
+  const toast = toastMessage ? <Toast message={toastMessage} /> : null;
+
+  if (viewerMode) {
+    if (!isViewerReady) {
+      return (
+        <div data-viewer-loading className="flex h-screen w-screen items-center justify-center bg-gray-900 font-mono text-gray-100">
+          <p className="animate-pulse">Loading Viewer...</p>
+        </div>
+      );
+    }
+    return (
+      <div data-phase={phase} data-viewer className="dark flex h-screen w-screen flex-col overflow-hidden bg-gray-900 font-mono text-gray-100">
+        {toast}
+        <Visualizer />
+      </div>
+    );
+  }
+
+  const themeClasses = theme === 'dark' ? 'bg-gray-900 text-gray-100 dark' : 'bg-gray-50 text-gray-900';
   return (
     <div data-phase={phase} className={`flex h-screen w-screen flex-col overflow-hidden font-mono ${themeClasses}`}>
-      {toastMessage ? <Toast message={toastMessage} /> : null}
+      <BugReportModal isOpen={isBugReportOpen} onClose={() => setBugReportOpen(false)} />
+      {toast}
+      <MenuBar />
       <PhaseScreen phase={phase} />
     </div>
   );
