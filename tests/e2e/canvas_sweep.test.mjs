@@ -1,0 +1,94 @@
+// The canvas after "Clean Up Routing" in the real window: wires that a later
+// expansion shows route themselves once their connector is drawn anew.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openProgramForSuite, waitFor } from './webdriver.mjs';
+import { elementId, importNetlist, screenshot } from './canvasPage.mjs';
+
+const HEADERS = ['ID', 'From_ID', 'From_Cavity', 'To_ID', 'To_Cavity', 'Signal_Name', 'Wire_color'];
+const LONG_NAME = 'CHASSIS_GROUND_RETURN_FOR_THE_REAR_LEFT_LAMP_CLUSTER';
+
+/**
+ * A (12 pins) feeds M and C, and M feeds C: M stands in the layer between A and
+ * C, in the way of the default runs of the wires from A's lower pins to C. Z
+ * feeds A, so that A stands clear of the side panel.
+ */
+function netlist() {
+  const rows = [['W0', 'Z', '1', 'A', '13', 'NET_Z', 'BK']];
+  for (let i = 1; i <= 12; i++) {
+    rows.push([`W${i}`, 'A', String(i), i <= 6 ? 'M' : 'C', String(i), i === 1 ? LONG_NAME : `NET_${i}`, 'RD']);
+  }
+  for (let i = 7; i <= 12; i++) rows.push([`W${i + 6}`, 'M', String(i), 'C', String(i + 6), `NET_M${i}`, 'GN']);
+  return rows;
+}
+
+let program;
+let session;
+
+before(async () => {
+  program = await openProgramForSuite();
+  ({ session } = program);
+  await importNetlist(program, 'sweep_harness.csv', HEADERS, netlist());
+  await waitFor(() => session.execute("return document.querySelectorAll('.react-flow__node').length === 4"), {
+    what: 'the 4 connectors',
+  });
+  await screenshot(session, 'canvas-sweep-imported.png');
+});
+
+after(() => program?.close());
+
+/** The path data of every drawn wire from node `from`, by wire id. */
+function pathsFrom(from) {
+  return session.execute(`
+    const paths = {};
+    for (const g of document.querySelectorAll('.react-flow__edge'))
+      if (g.getAttribute('aria-label').startsWith('Edge from ' + arguments[0] + ' to '))
+        paths[g.dataset.id] = g.querySelector('.react-flow__edge-path').getAttribute('d');
+    return paths;`, [from]);
+}
+
+/** A's 12 wires drawn from 12 separate pin rows: A is expanded and measured. */
+async function expandedPathsOfA() {
+  return waitFor(async () => {
+    const paths = await pathsFrom('A');
+    const rows = new Set(Object.values(paths).map((d) => d.split(' ')[2]));
+    return Object.keys(paths).length === 12 && rows.size === 12 && paths;
+  }, { what: 'the 12 wires of A drawn from their own pin rows' });
+}
+
+async function pressPinsButton(id, title) {
+  const button = await waitFor(
+    () => session.execute(`return document.querySelector('.react-flow__node[data-id="${id}"] [title="${title}"]')`).then(elementId),
+    { what: `${title} of ${id}` },
+  );
+  await session.click(button);
+}
+
+const cleanUpRouting = async () => session.click(await session.findElement('#clean_routing'));
+
+test('wires shown by expanding a connector after a sweep take the routed runs', async () => {
+  await pressPinsButton('A', 'Expand Pins');
+  const defaults = await expandedPathsOfA();
+
+  await cleanUpRouting();
+  const routed = await waitFor(async () => {
+    const paths = await pathsFrom('A');
+    return Object.keys(paths).some((id) => paths[id] !== defaults[id]) && paths;
+  }, { what: 'the sweep to move some of the runs of A' });
+  assert.equal(Object.keys(routed).length, 12);
+  await screenshot(session, 'canvas-sweep-routed.png');
+
+  // Collapsed, A's wires become trunks; expanded again, they are shown anew after the sweep.
+  await pressPinsButton('A', 'Collapse Pins');
+  await waitFor(async () => Object.keys(await pathsFrom('A')).length === 2, { what: 'A drawn with two trunks' });
+  await pressPinsButton('A', 'Expand Pins');
+  await expandedPathsOfA();
+  await waitFor(async () => JSON.stringify(await pathsFrom('A')) === JSON.stringify(routed), {
+    what: 'the wires shown anew on the routed runs',
+    timeoutMs: 5000,
+  }).catch(async (e) => {
+    await screenshot(session, 'canvas-sweep-reexpanded.png');
+    assert.deepEqual(await pathsFrom('A'), routed, e.message);
+  });
+  await screenshot(session, 'canvas-sweep-reexpanded.png');
+});
