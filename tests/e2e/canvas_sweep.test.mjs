@@ -1,9 +1,10 @@
 // The canvas after "Clean Up Routing" in the real window: wires that a later
-// expansion shows route themselves once their connector is drawn anew.
+// expansion shows route themselves once their connector is drawn anew;
+// deleting the wire under the pointer ends the hover isolation.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openProgramForSuite, waitFor } from './webdriver.mjs';
-import { elementId, importNetlist, screenshot } from './canvasPage.mjs';
+import { WINDOW_TITLE, findWindow, openProgramForSuite, pressKeys, waitFor } from './webdriver.mjs';
+import { CLICK, elementId, importNetlist, pointer, screenshot } from './canvasPage.mjs';
 
 const HEADERS = ['ID', 'From_ID', 'From_Cavity', 'To_ID', 'To_Cavity', 'Signal_Name', 'Wire_color'];
 const LONG_NAME = 'CHASSIS_GROUND_RETURN_FOR_THE_REAR_LEFT_LAMP_CLUSTER';
@@ -91,4 +92,48 @@ test('wires shown by expanding a connector after a sweep take the routed runs', 
     assert.deepEqual(await pathsFrom('A'), routed, e.message);
   });
   await screenshot(session, 'canvas-sweep-reexpanded.png');
+});
+
+/** A window point on the longest segment of wire `id`, when that wire is on top there. */
+function wirePoint(id) {
+  // Canvas units to window pixels through the viewport's own translate and scale.
+  return session.execute(`
+    const frame = document.querySelector('.react-flow').getBoundingClientRect();
+    const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
+    const g = document.querySelector('.react-flow__edge[data-id="' + arguments[0] + '"]');
+    const n = g.querySelector('.react-flow__edge-path').getAttribute('d').split(' ').filter((t) => t !== 'M' && t !== 'L').map(Number);
+    let best = null;
+    for (let i = 0; i + 3 < n.length; i += 2) {
+      const len = Math.abs(n[i + 2] - n[i]) + Math.abs(n[i + 3] - n[i + 1]);
+      if (!best || len > best.len) best = { len, x: (n[i] + n[i + 2]) / 2, y: (n[i + 1] + n[i + 3]) / 2 };
+    }
+    const p = { x: frame.left + tx + best.x * zoom, y: frame.top + ty + best.y * zoom };
+    return document.elementFromPoint(p.x, p.y)?.closest('.react-flow__edge') === g ? p : null;`, [id]);
+}
+
+test('deleting the wire under the pointer ends the hover isolation', async () => {
+  const ids = Object.keys(await pathsFrom('A'));
+  let target = null;
+  for (const id of ids) {
+    const p = await wirePoint(id);
+    if (p) {
+      target = { id, ...p };
+      break;
+    }
+  }
+  assert.ok(target, 'a wire of A can be pointed at');
+  await pointer(session, target.x, target.y, ...CLICK);
+  await waitFor(() => session.execute('return document.querySelector("[data-wire-hover]") !== null'), { what: 'the hover isolation' });
+  await pressKeys(program.display, await findWindow(program.display, WINDOW_TITLE), 'BackSpace');
+  await waitFor(() => session.execute('return document.querySelector(`.react-flow__edge[data-id="${arguments[0]}"]`) === null', [target.id]), {
+    what: `wire ${target.id} deleted`,
+  });
+  // Nothing is selected or hovered any more: every wire back at full strength, labels shown.
+  await waitFor(async () => session.execute(`
+    if (document.querySelector('[data-wire-hover]')) return false;
+    return [...document.querySelectorAll('.react-flow__edge-path')].every((p) => getComputedStyle(p).opacity === '1');`), {
+    what: 'the hover isolation ended',
+    timeoutMs: 5000,
+  });
+  await screenshot(session, 'canvas-hovered-wire-deleted.png');
 });
