@@ -1,6 +1,7 @@
 // The canvas after "Clean Up Routing" in the real window: wires that a later
 // expansion shows route themselves once their connector is drawn anew;
-// deleting the wire under the pointer ends the hover isolation.
+// deleting the wire under the pointer ends the hover isolation; pin labels
+// and the minimap keep their sizes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { WINDOW_TITLE, findWindow, openProgramForSuite, pressKeys, waitFor } from './webdriver.mjs';
@@ -136,4 +137,21 @@ test('deleting the wire under the pointer ends the hover isolation', async () =>
     timeoutMs: 5000,
   });
   await screenshot(session, 'canvas-hovered-wire-deleted.png');
+});
+
+test('a long pin label is cut at 240 px and the minimap drawing fills its box', async () => {
+  const label = await session.execute(`
+    const span = [...document.querySelectorAll('.react-flow__node[data-id="A"] span[title]')].find((s) => s.title.includes(arguments[0]));
+    const style = getComputedStyle(span);
+    return { text: span.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight), cut: span.scrollWidth > span.clientWidth };`, [LONG_NAME]);
+  assert.deepEqual(label, { text: 240, cut: true });
+
+  const minimap = await session.execute(`
+    const box = document.querySelector('.react-flow__minimap');
+    const svg = box.querySelector('svg').getBoundingClientRect();
+    const outer = box.getBoundingClientRect();
+    return { inner: [box.clientWidth, box.clientHeight], drawing: [svg.width, svg.height],
+      offset: [svg.left - outer.left - box.clientLeft, svg.top - outer.top - box.clientTop] };`);
+  assert.deepEqual(minimap, { inner: [160, 120], drawing: [160, 120], offset: [0, 0] });
+  await screenshot(session, 'canvas-label-and-minimap.png');
 });
