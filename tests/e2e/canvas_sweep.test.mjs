@@ -5,22 +5,23 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { WINDOW_TITLE, findWindow, openProgramForSuite, pressKeys, waitFor } from './webdriver.mjs';
-import { CLICK, elementId, importNetlist, pointer, screenshot } from './canvasPage.mjs';
+import { CLICK, buttonByText, elementId, importNetlist, pointer, screenshot } from './canvasPage.mjs';
 
 const HEADERS = ['ID', 'From_ID', 'From_Cavity', 'To_ID', 'To_Cavity', 'Signal_Name', 'Wire_color'];
 const LONG_NAME = 'CHASSIS_GROUND_RETURN_FOR_THE_REAR_LEFT_LAMP_CLUSTER';
 
 /**
- * A (12 pins) feeds M and C, and M feeds C: M stands in the layer between A and
- * C, in the way of the default runs of the wires from A's lower pins to C. Z
- * feeds A, so that A stands clear of the side panel.
+ * A (12 pins) feeds M (6 pins) and C, and M feeds C: M stands in the layer
+ * between A and C, in the way of the default runs of the wires from A's lower
+ * pins to C, while a run past M stays clear. Z feeds A, so that A stands clear
+ * of the side panel.
  */
 function netlist() {
   const rows = [['W0', 'Z', '1', 'A', '13', 'NET_Z', 'BK']];
   for (let i = 1; i <= 12; i++) {
-    rows.push([`W${i}`, 'A', String(i), i <= 6 ? 'M' : 'C', String(i), i === 1 ? LONG_NAME : `NET_${i}`, 'RD']);
+    rows.push([`W${i}`, 'A', String(i), i <= 3 ? 'M' : 'C', String(i), i === 1 ? LONG_NAME : `NET_${i}`, 'RD']);
   }
-  for (let i = 7; i <= 12; i++) rows.push([`W${i + 6}`, 'M', String(i), 'C', String(i + 6), `NET_M${i}`, 'GN']);
+  for (let i = 4; i <= 6; i++) rows.push([`W${i + 9}`, 'M', String(i), 'C', String(i + 9), `NET_M${i}`, 'GN']);
   return rows;
 }
 
@@ -93,6 +94,39 @@ test('wires shown by expanding a connector after a sweep take the routed runs', 
     assert.deepEqual(await pathsFrom('A'), routed, e.message);
   });
   await screenshot(session, 'canvas-sweep-reexpanded.png');
+});
+
+/** Every drawn wire's path data, once each pin of every node holds its own wire end (all expanded, measured). */
+function allExpandedPaths(wires) {
+  return waitFor(() => session.execute(`
+    const ends = [...document.querySelectorAll('.react-flow__edge')].map((g) => {
+      const [, from, to] = g.getAttribute('aria-label').match(/^Edge from (.*) to (.*)$/);
+      const n = g.querySelector('.react-flow__edge-path').getAttribute('d').split(' ');
+      return { id: g.dataset.id, from, to, d: n.join(' '), sy: n[2], ty: n[n.length - 1] };
+    });
+    if (ends.length !== arguments[0]) return null;
+    const distinct = (key, y) => {
+      const groups = new Map();
+      for (const e of ends) groups.set(e[key], [...(groups.get(e[key]) ?? []), e[y]]);
+      return [...groups.values()].every((ys) => new Set(ys).size === ys.length);
+    };
+    if (!distinct('from', 'sy') || !distinct('to', 'ty')) return null;
+    return Object.fromEntries(ends.map((e) => [e.id, e.d]));`, [wires]), { what: `the ${wires} wires drawn from their own pin rows` });
+}
+
+test('after a sweep, Collapse and Expand of all connectors give wires on the routed runs', async () => {
+  await cleanUpRouting();
+  await session.click(await buttonByText(session, 'Collapse(Single Line Diagram)'));
+  await waitFor(async () => Object.keys(await pathsFrom('A')).length === 2, { what: 'A drawn with two trunks' });
+  await session.click(await buttonByText(session, 'Expand(Connector Pinouts)'));
+  // Shown after the sweep, every wire has routed itself once its ends were drawn: a new sweep moves none.
+  const shown = await allExpandedPaths(16);
+  await cleanUpRouting();
+  assert.deepEqual(await allExpandedPaths(16), shown);
+  await screenshot(session, 'canvas-sweep-expand-all.png');
+  await session.click(await buttonByText(session, 'Collapse(Single Line Diagram)'));
+  await pressPinsButton('A', 'Expand Pins');
+  await expandedPathsOfA();
 });
 
 /** A window point on the longest segment of wire `id`, when that wire is on top there. */
