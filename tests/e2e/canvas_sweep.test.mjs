@@ -9,6 +9,21 @@ import { CLICK, buttonByText, elementId, importNetlist, pointer, screenshot } fr
 
 const HEADERS = ['ID', 'From_ID', 'From_Cavity', 'To_ID', 'To_Cavity', 'Signal_Name', 'Wire_color'];
 const LONG_NAME = 'CHASSIS_GROUND_RETURN_FOR_THE_REAR_LEFT_LAMP_CLUSTER';
+// Colour codes of A's wires W1..W12, with the stroke each draws in and whether it has the black underlay.
+const COLOURS = [
+  ['RD', 'rgb(239, 68, 68)', false],
+  ['BU', 'rgb(59, 130, 246)', false],
+  ['BN', 'rgb(120, 53, 15)', false],
+  ['VT', 'rgb(168, 85, 247)', false],
+  ['GY/RD', 'rgb(156, 163, 175)', false],
+  ['GY-RD', 'rgb(156, 163, 175)', false],
+  ['WH', 'rgb(229, 231, 235)', true],
+  ['WHT', 'rgb(229, 231, 235)', true],
+  ['WHITE', 'rgb(229, 231, 235)', true],
+  ['BLK/WHT', 'rgb(31, 41, 55)', false],
+  ['RD', 'rgb(239, 68, 68)', false],
+  ['RD', 'rgb(239, 68, 68)', false],
+];
 
 /**
  * A (12 pins) feeds M (6 pins) and C, and M feeds C: M stands in the layer
@@ -19,7 +34,7 @@ const LONG_NAME = 'CHASSIS_GROUND_RETURN_FOR_THE_REAR_LEFT_LAMP_CLUSTER';
 function netlist() {
   const rows = [['W0', 'Z', '1', 'A', '13', 'NET_Z', 'BK']];
   for (let i = 1; i <= 12; i++) {
-    rows.push([`W${i}`, 'A', String(i), i <= 3 ? 'M' : 'C', String(i), i === 1 ? LONG_NAME : `NET_${i}`, 'RD']);
+    rows.push([`W${i}`, 'A', String(i), i <= 3 ? 'M' : 'C', String(i), i === 1 ? LONG_NAME : `NET_${i}`, COLOURS[i - 1][0]]);
   }
   for (let i = 4; i <= 6; i++) rows.push([`W${i + 9}`, 'M', String(i), 'C', String(i + 9), `NET_M${i}`, 'GN']);
   return rows;
@@ -127,6 +142,20 @@ test('after a sweep, Collapse and Expand of all connectors give wires on the rou
   await session.click(await buttonByText(session, 'Collapse(Single Line Diagram)'));
   await pressPinsButton('A', 'Expand Pins');
   await expandedPathsOfA();
+});
+
+test('harness colour codes draw in their table colours, white ones on a black underlay', async () => {
+  const drawn = await session.execute(`
+    return [...document.querySelectorAll('.react-flow__edge')]
+      .filter((g) => g.getAttribute('aria-label').startsWith('Edge from A '))
+      .map((g) => {
+        const paths = [...g.querySelectorAll('path')].filter((p) => !p.classList.contains('react-flow__edge-interaction'));
+        const wire = g.querySelector('.react-flow__edge-path');
+        return [Number(g.dataset.id.slice(1)), getComputedStyle(wire).stroke, paths.some((p) => p !== wire && getComputedStyle(p).stroke === 'rgb(0, 0, 0)')];
+      })
+      .sort((a, b) => a[0] - b[0]);`);
+  assert.deepEqual(drawn, COLOURS.map(([, stroke, underlay], i) => [i + 1, stroke, underlay]));
+  await screenshot(session, 'canvas-wire-colours.png');
 });
 
 /** A window point on the longest segment of wire `id`, when that wire is on top there. */
