@@ -50,6 +50,14 @@ export function splitLayer(members: readonly number[], count: number): number[][
   return columns;
 }
 
+/** Height of the tallest column when the layer is split into `count` columns. */
+function tallestColumn(members: readonly number[], count: number, heights: readonly number[]): number {
+  if (count === 1) return columnHeight(members, heights);
+  let tallest = 0;
+  for (const column of splitLayer(members, count)) tallest = Math.max(tallest, columnHeight(column, heights));
+  return tallest;
+}
+
 /**
  * Column counts per layer: every layer split into columns of at most s nodes,
  * with s the one whose drawing needs the smallest 16:9 screen (on a tie, the
@@ -60,14 +68,16 @@ export function screenShapedColumns(layers: readonly number[][], heights: readon
   for (const members of layers) tallest = Math.max(tallest, members.length);
   let best: number[] = layers.map(() => 1);
   let bestScreen = Infinity;
+  let previous: number[] = [];
   for (let slots = tallest; slots >= 1; slots--) {
     const counts = layers.map((members) => Math.max(1, Math.ceil(members.length / slots)));
+    if (counts.every((c, k) => c === previous[k])) continue; // the same drawing as the last one tried
+    previous = counts;
     let width = CARD_WIDTH;
     let height = 0;
     layers.forEach((members, k) => {
-      if (k < layers.length - 1) width += layerWidth(counts[k]);
-      else width += SPLIT_COLUMN_SHIFT * (counts[k] - 1);
-      for (const column of splitLayer(members, counts[k])) height = Math.max(height, columnHeight(column, heights));
+      width += k < layers.length - 1 ? layerWidth(counts[k]) : SPLIT_COLUMN_SHIFT * (counts[k] - 1);
+      height = Math.max(height, tallestColumn(members, counts[k], heights));
     });
     const screen = Math.max(width / SCREEN_WIDTH, height / SCREEN_HEIGHT);
     if (screen < bestScreen) {
