@@ -16,9 +16,9 @@ import {
 const CONNECTORS = 60;
 const WIRES = 400;
 const SEED = 42;
-// Card texts are 12 px (part number, pins) and 14 px (description). At 0.5 they
-// draw 6 and 7 px tall, the smallest size at which the designators and
-// descriptions can still be told apart on screen.
+// Card texts: designator 18 px, description 14 px, part number and pin count
+// 12 px. At 0.5 they draw 9, 7 and 6 px tall: the 12 px lines are then at the
+// smallest size that still reads on screen (the first screenshot shows them).
 const LEGIBLE_ZOOM = 0.5;
 
 const shots = join(dirname(programPath()), 'e2e-screenshots');
