@@ -21,7 +21,7 @@ export function undirectedLists(outs: readonly number[][], ins: readonly number[
   });
 }
 
-/** Layer numbers from a breadth-first search from all roots at once; layers in the order the search reached them. */
+/** Layer numbers from a breadth-first search from all roots at once; each layer in the order the search reached it. */
 export function breadthFirstLayers(around: readonly number[][], roots: readonly number[]): { layer: Int32Array; layers: number[][] } {
   const layer = new Int32Array(around.length).fill(-1);
   const queue: number[] = [];
@@ -38,8 +38,15 @@ export function breadthFirstLayers(around: readonly number[][], roots: readonly 
       }
     }
   }
-  const layers: number[][] = [];
+  const layers: number[][] = [[]];
   for (const i of queue) (layers[layer[i]] ??= []).push(i);
+  // Given nodes of more than one component, the ones out of reach stand in layer 0.
+  for (let i = 0; i < layer.length; i++) {
+    if (layer[i] < 0) {
+      layer[i] = 0;
+      layers[0].push(i);
+    }
+  }
   return { layer, layers };
 }
 

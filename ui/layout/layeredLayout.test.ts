@@ -252,6 +252,13 @@ describe('components with cycles', () => {
     expect(aspect).toBeLessThan(2.8);
   });
 
+  it('given nodes of two components, put the ones out of the roots\' reach in layer 0, apart', () => {
+    const edges = [...ring, ...wires('X>Y', 'Y>X')];
+    const placed = positions(layoutComponentLayered(nodesOf(edges), edges));
+    expect([placed.R[0], placed.X[0], placed.Y[0]]).toEqual([0, 0, 0]);
+    expect(overlaps(layoutComponentLayered(nodesOf(edges), edges))).toEqual([]);
+  });
+
   it('keep tall expanded cards apart and give the same drawing on every run and on its own result', () => {
     const { nodes, edges } = generatedHarness(120, 700, 9);
     const mixed = nodes.map((n, i) => (i % 4 === 0 ? { ...n, data: { ...n.data, expanded: true } } : n));
