@@ -14,13 +14,13 @@ const ROWS: MappedRow[] = [
 ];
 const OUT = `${FAKE_DOCUMENTS}/bom.csv`;
 let fake: FakePlatform;
-let onClose: ReturnType<typeof vi.fn>;
+let onClose: ReturnType<typeof vi.fn<() => void>>;
 
 beforeEach(() => {
   fake = freshPage();
   vi.spyOn(console, 'error').mockImplementation(() => {});
   useHarnessStore.setState({ rawRows: ROWS });
-  onClose = vi.fn();
+  onClose = vi.fn<() => void>();
   render(<BomExportModal onClose={onClose} />);
 });
 afterEach(() => {
