@@ -223,9 +223,21 @@ TEST(ShellRule, WhichAddressesMayOpen) {
   for (const Case& c : {Case{"https://example.com", true}, Case{"http://a.b", true}, Case{"mailto:me@x.org", true},
                         Case{"tel:12345", true}, Case{"https://", false}, Case{"https://x", false},
                         Case{"https://-x.org", false}, Case{"file:///etc/passwd", false}, Case{"/usr/bin/xterm", false},
-                        Case{"ftp://x.org", false}, Case{"javascript:alert(1)", false}, Case{"tel:1", false}}) {
+                        Case{"ftp://x.org", false}, Case{"javascript:alert(1)", false}, Case{"tel:1", false},
+                        Case{"https://ab", true}, Case{"https://a\nb", false}, Case{"https://a\rb", false},
+                        Case{"https://ab\n", true}, Case{"tel:+4912", false}, Case{"HTTPS://x.org", false},
+                        Case{"mailto:_x", true}, Case{" https://x.org", false}}) {
     EXPECT_EQ(address_may_open(c.address), c.allowed) << c.address;
   }
+}
+
+// A long address once overflowed the stack inside the matcher and killed the host.
+TEST_F(ModulesTest, ShellOpenAnswersAnAddressOfAnyLength) {
+  const std::string allowed = "https://example.com/" + std::string(200000, 'a');
+  const std::string refused = "https://-" + std::string(200000, 'a');
+  EXPECT_EQ(call("plugin:shell|open", json{{"path", allowed}}), ok("null"));
+  EXPECT_EQ(call("plugin:shell|open", json{{"path", refused}}), err("not allowed to open address: " + refused));
+  EXPECT_EQ(harness.desktop.opened_addresses, (std::vector<std::string>{allowed}));
 }
 
 TEST_F(ModulesTest, ShellOpenFollowsTheRule) {
