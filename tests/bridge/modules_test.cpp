@@ -211,6 +211,9 @@ TEST_F(ModulesTest, ProcessAndApp) {
   EXPECT_EQ(call("plugin:app|identifier"), ok(json_text("com.quarnelwire.app")));
   EXPECT_EQ(call("plugin:process|restart"), ok("null"));
   EXPECT_EQ(harness.desktop.restarts, 1);
+  // A second request while the first is pending would close the window twice.
+  EXPECT_EQ(call("plugin:process|restart"), ok("null"));
+  EXPECT_EQ(harness.desktop.restarts, 1);
   EXPECT_EQ(call("plugin:process|exit", json{{"code", 3}}), ok("null"));
   EXPECT_EQ(harness.desktop.exit_status, 3);
 }
