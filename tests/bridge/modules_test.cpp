@@ -7,6 +7,7 @@
 #include "modules/fs_module.h"
 #include "modules/path_module.h"
 #include "modules/shell_module.h"
+#include "support/fifo.h"
 #include "test_support.h"
 
 namespace quarnel::testing {
@@ -43,6 +44,18 @@ TEST_F(ModulesTest, WriteThenReadInDocuments) {
   const std::string folder = in_documents("Quarnel_Example_Project");
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", folder}}),
             err("failed to read file " + folder + ": Is a directory (os error 21)"));
+}
+
+// Reading a FIFO once blocked the window until a writer came, for ever if none did.
+TEST_F(ModulesTest, ReadTextRefusesAFifoAtOnce) {
+  const Fifo fifo(in_documents("pipe.json"), "{}");
+  const std::string link = in_documents("link.json");
+  fs::create_symlink(fifo.path(), link);
+  for (const std::string& path : {fifo.path(), link}) {
+    EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", path}}),
+              err("failed to read file " + fifo.path() + ": Not a regular file"))
+        << path;
+  }
 }
 
 TEST_F(ModulesTest, ReadTextSkipsTheByteOrderMarkAndReplacesInvalidBytes) {
