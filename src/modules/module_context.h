@@ -22,6 +22,8 @@ struct ModuleContext {
   const ScopeFolders& folders;
   const AppIdentity& app;
   Desktop& desktop;
+  // Set by the first restart request: the window it closes must not be closed twice.
+  bool restart_pending = false;
 };
 
 // `command` is the name after "plugin:<module>|"; the reply may come later.
