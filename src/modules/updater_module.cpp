@@ -32,6 +32,9 @@ struct UpdaterState {
   std::uint32_t next_rid = 1;
   // Two installs at once would replace the executable twice.
   bool installing = false;
+  // The call that handed a package to the system's installer: kept, never
+  // answered, while the process ends.
+  std::optional<Reply> ending;
 };
 
 UpdaterState& state() {
@@ -102,6 +105,7 @@ void finish_install(ModuleContext& context, const updater::Installed& installed,
   if (auto opened = context.desktop.open_address(uri ? uri.get() : installed.path); !opened) {
     return reply.fail(opened.error());
   }
+  state().ending = reply;
   context.desktop.exit(0);
 }
 

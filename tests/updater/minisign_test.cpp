@@ -29,25 +29,7 @@ std::string with_signature_line(const std::string& signature_base64, const std::
   return base64_of(file.substr(0, start) + base64_of(raw) + file.substr(end));
 }
 
-class MinisignTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    world = new UpdateWorld();
-    key = new MinisignKey(world->make_key("release"));
-    other = new MinisignKey(world->make_key("other"));
-  }
-  static void TearDownTestSuite() {
-    delete key;
-    delete other;
-    delete world;
-  }
-  static UpdateWorld* world;
-  static MinisignKey* key;
-  static MinisignKey* other;
-};
-UpdateWorld* MinisignTest::world = nullptr;
-MinisignKey* MinisignTest::key = nullptr;
-MinisignKey* MinisignTest::other = nullptr;
+class MinisignTest : public SignedWorldTest {};
 
 TEST_F(MinisignTest, AcceptsBothFormsOfTheRealSigner) {
   const std::string bytes = std::string("\x7F" "ELF payload\0\xFF", 15);

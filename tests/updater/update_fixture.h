@@ -4,6 +4,7 @@
 // (tests/support/update_server.mjs) whose answers a test sets per path.
 
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -45,6 +46,24 @@ class UpdateWorld {
 
  private:
   GPid server_ = 0;
+};
+
+// A suite with one world and two keys: the release key and another one.
+class SignedWorldTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    world = new UpdateWorld();
+    key = new MinisignKey(world->make_key("release"));
+    other = new MinisignKey(world->make_key("other"));
+  }
+  static void TearDownTestSuite() {
+    delete key;
+    delete other;
+    delete world;
+  }
+  static inline UpdateWorld* world = nullptr;
+  static inline MinisignKey* key = nullptr;
+  static inline MinisignKey* other = nullptr;
 };
 
 }  // namespace quarnel::testing
