@@ -30,8 +30,27 @@ using nlohmann::json;
 constexpr const char* kChannel = "quarnel";
 constexpr std::string_view kBytesPath = "/__ipc/";
 
+// Events for the page's callbacks: a call of the bridge script's event entry,
+// which drops anything that does not carry this run's invoke key.
+class WebViewChannel : public PageChannel {
+ public:
+  WebViewChannel(WebKitWebView* view, std::string invoke_key) : view_(view), key_(std::move(invoke_key)) {}
+
+  void send(std::uint32_t channel, const std::string& json_text) override {
+    std::string script = "window.__QUARNEL__&&window.__QUARNEL__.event(" + json(key_).dump() + "," +
+                         std::to_string(channel) + "," + json_text + ")";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+  }
+
+ private:
+  WebKitWebView* view_;
+  std::string key_;
+};
+
 struct PageBridge {
   std::unique_ptr<GtkDesktop> desktop;
+  std::unique_ptr<WebViewChannel> channel;
   std::unique_ptr<CommandRouter> router;
   std::string window_label;
 };
@@ -52,6 +71,8 @@ PageBridge& bridge_for(const PageServices& services) {
   AppIdentity identity{config.product_name, config.version, config.identifier};
   bridge->router = std::make_unique<CommandRouter>(build_permission_grants(), std::move(folders), std::move(identity),
                                                    *bridge->desktop, make_invoke_key());
+  bridge->channel = std::make_unique<WebViewChannel>(services.web_view, bridge->router->invoke_key());
+  bridge->router->set_page_channel(bridge->channel.get());
   return *bridge;
 }
 
