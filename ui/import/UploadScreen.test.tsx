@@ -79,7 +79,8 @@ describe('UploadScreen', () => {
     expect(fake.dialogRequests[0]).toMatchObject({
       kind: 'open',
       multiple: false,
-      defaultPath: FAKE_DOCUMENTS,
+      // No remembered folder: the example workspace's Input, written on the way.
+      defaultPath: `${FAKE_DOCUMENTS}/Quarnel_Example_Project/Input`,
       filters: [{ name: 'Spreadsheet', extensions: ['csv', 'xlsx'] }],
     });
   });
