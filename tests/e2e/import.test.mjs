@@ -144,3 +144,30 @@ test('a file with an unsupported extension shows its error and stays on the uplo
     await end(session);
   }
 });
+
+test('splitting combined FROM and TO columns keeps a no-connect N.C. whole: no phantom connector', async () => {
+  const path = join(folder, 'combined.csv');
+  const records = [['Wire', 'From', 'To'], ['W1', 'J1.1', 'J2.1'], ['W2', 'J1.2', 'J2.2'], ['W3', 'J1.3', 'N.C.'], ['W4', 'J2.3', 'J1.4']];
+  writeFileSync(path, records.map((record) => record.join(',')).join('\n') + '\n');
+  const session = await startProgram();
+  try {
+    await browseTo(session, path);
+    for (const column of ['From', 'To']) {
+      await waitFor(() => session.execute(`return document.querySelector('[data-offer="${column}"] button') !== null`), {
+        what: `the offer to split ${column}`,
+      });
+      await session.click(await session.findElement(`[data-offer="${column}"] button`));
+      await waitFor(() => session.execute(`return document.querySelector('[data-applied="${column}"]') !== null`), {
+        what: `${column} split`,
+      });
+    }
+    await clickButton(session, 'Generate Diagram');
+    const nodes = await waitFor(
+      () => session.execute("return [...document.querySelectorAll('.react-flow__node')].map((n) => n.dataset.id).sort().join(',') || null"),
+      { what: 'the connectors on the canvas' },
+    );
+    assert.equal(nodes, 'J1,J2');
+  } finally {
+    await end(session);
+  }
+});
