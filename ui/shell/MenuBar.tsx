@@ -6,8 +6,11 @@ import {
   Redo2, RefreshCw, RotateCcw, Save, Search, Sun, Undo2,
 } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { BomExportModal } from '../export/BomExportModal';
+import { ReimportSummaryModal } from '../project/ReimportSummaryModal';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
+import { AboutModal } from './AboutModal';
 import { AppIcon } from './AppIcon';
 import { BrandWordmark } from './BrandWordmark';
 import { captionText } from './caption';
@@ -115,9 +118,7 @@ export function MenuBar() {
   // One field, so moving nodes does not draw the bar again.
   const isNodesLocked = useHarnessStore((s) => s.isNodesLocked);
 
-  // The state a handler started now must see, whatever render it came from.
-  const state = useRef({ reimportSummary, updateStatus });
-  state.current = { reimportSummary, updateStatus };
+  // The setters never change; the handlers read the stores when they run.
   const lends = useRef<MenuBarLends>({
     setFileMenuOpen,
     setToolsMenuOpen,
@@ -125,7 +126,6 @@ export function MenuBar() {
     setShowSavedBadge,
     setReimportSummary,
     setUpdateStatus,
-    current: () => state.current,
   }).current;
 
   useEffect(() => {
@@ -175,7 +175,7 @@ export function MenuBar() {
   const exportHover = 'hover:bg-green-700 hover:text-white';
 
   return (
-    <div data-menu-bar data-about-open={isAboutOpen} data-bom-open={isBomModalOpen} className="relative z-50 flex items-center justify-between border-b border-gray-700 bg-gray-800 px-2 py-1 shadow-sm select-none">
+    <div data-menu-bar className="relative z-50 flex items-center justify-between border-b border-gray-700 bg-gray-800 px-2 py-1 shadow-sm select-none">
       <div className="flex items-center">
         <div className="flex items-center gap-2 text-white">
           <AppIcon className="h-5 w-auto" />
@@ -284,7 +284,15 @@ export function MenuBar() {
           {captionText(currentProjectPath, lastSavedTime)}
         </span>
       </div>
+      <AboutModal
+        isOpen={isAboutOpen}
+        onClose={() => setAboutOpen(false)}
+        updateStatus={updateStatus}
+        onCheckForUpdates={() => runHandler(handlers().checkForUpdates)}
+      />
       {isHelpOpen && <HelpModal onClose={() => setHelpOpen(false)} />}
+      {reimportSummary && <ReimportSummaryModal summary={reimportSummary} setReimportSummary={setReimportSummary} />}
+      {isBomModalOpen && <BomExportModal onClose={() => setBomModalOpen(false)} />}
     </div>
   );
 }

@@ -1,14 +1,19 @@
 // The one place where the menu bar meets the handlers of the project, export
 // and update work: each handler gets the bar's setters and the stores' state
 // as they are at the moment the action runs, never values from an earlier render.
+import { platform } from '../platform';
+import { newProject, openProject, saveProject, saveProjectAs } from '../project/projectOperations';
+import { reimportSourceData, type ReimportSummary } from '../project/reimport';
+import { runWorkspaceStartup } from '../project/workspace';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { ShortcutAction } from './shortcuts';
+import { checkForUpdates } from './updateFlow';
 
 export const FIND_FOCUS_DELAY_MS = 100;
 export const NEW_PROJECT_TOAST = 'New project started';
 
-/** What the menu bar lends the handlers: its setters and its current state. */
+/** What the menu bar lends the handlers: its setters (the stores give the rest). */
 export interface MenuBarLends {
   setFileMenuOpen: (open: boolean) => void;
   setToolsMenuOpen: (open: boolean) => void;
@@ -16,12 +21,10 @@ export interface MenuBarLends {
   setShowSavedBadge: (shown: boolean) => void;
   setReimportSummary: (summary: PendingReimport | null) => void;
   setUpdateStatus: (status: string | null) => void;
-  /** The bar's state now (a re-import waiting, the update status). */
-  current: () => { reimportSummary: PendingReimport | null; updateStatus: string | null };
 }
 
-/** A re-import waiting for its summary dialog; its shape belongs to the re-import. */
-export type PendingReimport = NonNullable<unknown>;
+/** A re-import waiting for its summary dialog. */
+export type PendingReimport = ReimportSummary;
 
 /** The handlers the menus and shortcuts run; one that has not been built yet is absent. */
 export interface MenuHandlers {
@@ -35,8 +38,16 @@ export interface MenuHandlers {
 }
 
 export function menuHandlers(bar: MenuBarLends): MenuHandlers {
-  void bar;
-  return {};
+  const project = { platform, setFileMenuOpen: bar.setFileMenuOpen, setShowSavedBadge: bar.setShowSavedBadge };
+  return {
+    newProject: () => newProject(project),
+    openProject: () => openProject(project),
+    saveProject: () => saveProject(project),
+    saveProjectAs: () => saveProjectAs(project),
+    reimportSourceData: () =>
+      reimportSourceData({ platform, setToolsMenuOpen: bar.setToolsMenuOpen, setReimportSummary: bar.setReimportSummary }),
+    checkForUpdates: () => checkForUpdates(bar.setUpdateStatus),
+  };
 }
 
 /** Runs a handler that may not exist; its failure is its own to report. */
@@ -100,5 +111,5 @@ export interface StartupHandlers {
 }
 
 export function startupHandlers(): StartupHandlers {
-  return {};
+  return { runWorkspaceStartup: () => runWorkspaceStartup() };
 }
