@@ -8,7 +8,8 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  PAGE_TITLE, WINDOW_TITLE, closeWindow, findWindow, openProgramForSuite, programPath, startDisplay, waitFor,
+  PAGE_TITLE, WINDOW_TITLE, closeWindow, findWindow, openProgramForSuite, pressKeys, programPath, startDisplay, waitFor,
+  waitForDialog,
 } from './webdriver.mjs';
 import {
   chooseMenu, clickText, importNetlist, keysSeen, phaseOf, pressOnWindow, recordKeys, screenshot, waitForPhase,
@@ -117,20 +118,28 @@ test('in the visualizer: every menu, View checks, and Ctrl+F / Escape from real 
   await screenshot(session, 'shell-find.png');
 });
 
-test('Ctrl+S, Ctrl+O and Ctrl+N reach the page, which takes them from the web view', async () => {
+test('Ctrl+S and Ctrl+O open their dialogs and Ctrl+N starts anew: the page takes the keys from the web view', async () => {
   await recordKeys(session);
-  for (const key of ['ctrl+s', 'ctrl+o', 'ctrl+n']) {
+  const main = await findWindow(display, WINDOW_TITLE);
+  const dialogTitle = async (key) => {
     await pressOnWindow(display, key);
-    // A file dialog that the key opened is answered with Escape.
-    await waitFor(async () => (await keysSeen(session)).some((k) => k.ctrl && `ctrl+${k.key}` === key), { what: key });
-    const main = await findWindow(display, WINDOW_TITLE);
-    const active = (await display.x('xdotool', ['getactivewindow'])).trim();
-    if (active !== main) await display.x('xdotool', ['key', '--window', active, 'Escape']);
-  }
+    const dialog = await waitForDialog(display, main);
+    const title = (await display.x('xdotool', ['getwindowname', dialog])).trim();
+    await pressKeys(display, dialog, 'Escape');
+    await waitFor(async () => (await display.x('xdotool', ['getactivewindow'])).trim() === main, { what: 'the dialog gone' });
+    return title;
+  };
+  // An untitled project saves through the save dialog.
+  assert.ok(await dialogTitle('ctrl+s'));
+  assert.ok(await dialogTitle('ctrl+o'));
+  await pressOnWindow(display, 'ctrl+n');
+  await waitForPhase(session, 'UPLOAD');
+  assert.equal(await session.execute("return document.querySelector('[role=status]')?.textContent ?? null"), 'New project started');
   assert.deepEqual(
     (await keysSeen(session)).filter((k) => !MODIFIERS.has(k.key)).map((k) => `${k.key}:${k.prevented}`),
     ['s:true', 'o:true', 'n:true'],
   );
+  await screenshot(session, 'shell-new-project.png');
 });
 
 /** Every process below pid whose command is the web process. */
