@@ -59,8 +59,9 @@ async function shortcutFind() {
   }
   await session.execute(`
     window.__find = null;
-    window.addEventListener('keydown', (e) => {
+    const onKey = (e) => {
       if (e.key !== 'f') return;
+      window.removeEventListener('keydown', onKey, true);
       const start = e.timeStamp;
       const focused = (f) => {
         if (f.target.id !== 'search-input') return;
@@ -68,7 +69,8 @@ async function shortcutFind() {
         window.__find = performance.now() - start;
       };
       document.addEventListener('focusin', focused);
-    }, { once: true, capture: true });`);
+    };
+    window.addEventListener('keydown', onKey, true);`);
   await pressOnWindow(display, 'ctrl+f');
   const ms = await waitFor(() => session.execute('return window.__find'), { what: 'the search box focused' });
   await pressOnWindow(display, 'Escape');

@@ -46,7 +46,18 @@ export async function pressOnWindow(display, ...keys) {
 /** Answers the next native file dialog of the main window with a path. */
 export async function answerDialog(display, path, { locationBar = true } = {}) {
   const main = await findWindow(display, WINDOW_TITLE);
-  await pasteIntoChooser(display, await waitForDialog(display, main), path, { locationBar });
+  const dialog = await waitForDialog(display, main);
+  await pasteIntoChooser(display, dialog, path, { locationBar });
+  // The location bar's completion can take the first Return: press it again until the dialog goes.
+  let looks = 0;
+  await waitFor(
+    async () => {
+      const open = (await display.x('xdotool', ['search', '--onlyvisible', '--name', '.'])).split('\n').includes(dialog);
+      if (open && looks++ > 0) await pressKeys(display, dialog, 'Return');
+      return !open;
+    },
+    { what: 'the file dialog answered', intervalMs: 1500 },
+  );
 }
 
 /** Browse Files on the upload screen, the file picked, the proposed mapping generated. */
@@ -70,7 +81,8 @@ export function recordKeys(session) {
 
 export const keysSeen = (session) => session.execute('return window.__keysSeen');
 
-export const screenshotFolder = () => join(dirname(programPath()), 'e2e-screenshots');
+/** Beside the program, or where QUARNEL_SCREENSHOTS says (the test build's suites put theirs in build/). */
+export const screenshotFolder = () => process.env.QUARNEL_SCREENSHOTS ?? join(dirname(programPath()), 'e2e-screenshots');
 
 export async function screenshot(session, name) {
   // The picture is the last painted frame: let the page paint what it shows now.

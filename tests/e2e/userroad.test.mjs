@@ -5,10 +5,10 @@
 // Needs the test build (its certificate and report site): make test-userroad.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  WINDOW_TITLE, closeWindow, findWindow, openProgramForSuite, pressKeys, waitFor, waitForDialog, waitForNoWindow,
+  Session, WINDOW_TITLE, closeWindow, findWindow, pressKeys, programPath, startDisplay, startDriver, waitFor, waitForNoWindow,
 } from './webdriver.mjs';
 import {
   answerDialog, chooseMenu, clickText, findByText, phaseOf, pressOnWindow, screenshot, waitForPhase,
@@ -18,24 +18,34 @@ import { startReportServer } from './reportServer.mjs';
 const testnet = process.env.QUARNEL_TESTNET_DIR;
 const skip = testnet ? false : 'needs the test build: make test-userroad';
 
-let program;
+let driver;
 let display;
 let session;
 let server;
 let workspace;
 let exportsFolder;
 
+let statusFile;
+
 before(async () => {
   if (skip) return;
   server = await startReportServer(testnet);
-  program = await openProgramForSuite();
-  ({ display, session } = program);
+  display = await startDisplay();
+  // The program runs under a wrapper that keeps its exit status.
+  statusFile = join(display.home, 'exit-status');
+  const wrapper = join(display.home, 'quarnel-recording-status');
+  writeFileSync(wrapper, `#!/bin/sh\n"${programPath()}" "$@"\necho $? > "${statusFile}"\n`, { mode: 0o755 });
+  driver = await startDriver(display);
+  session = await Session.start(driver, { binary: wrapper });
+  await session.waitForLoad();
   workspace = join(display.home, 'Documents', 'Quarnel_Example_Project');
   exportsFolder = join(workspace, 'Exports');
 });
 
 after(async () => {
-  await program?.close().catch(() => {});
+  await session?.delete();
+  await driver?.close();
+  await display?.close();
   await server?.close();
 });
 
@@ -44,17 +54,14 @@ const nodeIds = () => session.execute("return [...document.querySelectorAll('.re
 
 /** Answers the "Export Complete" question with Cancel (the file is not opened). */
 async function declineToOpen() {
-  const main = await findWindow(display, WINDOW_TITLE);
-  await pressKeys(display, await waitForDialog(display, main), 'Escape');
-  await waitFor(async () => (await display.x('xdotool', ['getactivewindow'])).trim() === main, { what: 'the question answered' });
+  await pressKeys(display, await findWindow(display, 'Export Complete'), 'Escape');
+  await waitForNoWindow(display, 'Export Complete');
 }
-
-const filesIn = (folder, ending) => (existsSync(folder) ? readdirSync(folder).filter((f) => f.endsWith(ending)) : []);
 
 test('start: the example workspace is written under Documents', { skip }, async () => {
   await waitForPhase(session, 'UPLOAD');
-  await waitFor(() => existsSync(join(workspace, 'Example_Project.qnl')), { what: 'the example project' });
-  for (const file of ['Input/Example_Harness.csv', 'Exports/BOM_Report.csv']) assert.ok(existsSync(join(workspace, file)), file);
+  const files = ['Example_Project.qnl', 'Input/Example_Harness.csv', 'Exports/BOM_Report.csv'];
+  await waitFor(() => files.every((file) => existsSync(join(workspace, file))), { what: 'the example files' });
   await shot('01-start');
 });
 
@@ -167,4 +174,6 @@ test('closing the window ends the program with 0', { skip }, async () => {
   const id = await findWindow(display, WINDOW_TITLE);
   await closeWindow(display, id);
   await waitForNoWindow(display, WINDOW_TITLE);
+  const status = await waitFor(() => existsSync(statusFile) && readFileSync(statusFile, 'utf8').trim(), { what: 'the exit status' });
+  assert.equal(status, '0');
 });

@@ -57,12 +57,11 @@ interface MenuProps {
   name: MenuName;
   open: boolean;
   onToggle: () => void;
-  onClose: () => void;
   wide?: boolean;
   children: ReactNode;
 }
 
-function Menu({ name, open, onToggle, onClose, wide = true, children }: MenuProps) {
+function Menu({ name, open, onToggle, wide = true, children }: MenuProps) {
   return (
     <div className="relative">
       <Tooltip content={MENU_TOOLTIPS[name]} position="bottom" align="center">
@@ -77,16 +76,14 @@ function Menu({ name, open, onToggle, onClose, wide = true, children }: MenuProp
         </button>
       </Tooltip>
       {open && (
-        <>
-          <div data-click-away={name} className="fixed inset-0 z-40" onClick={onClose} />
-          <div
-            role="menu"
-            aria-label={name}
-            className={`absolute top-full left-0 z-50 mt-1 rounded border border-gray-600 bg-gray-800 py-1 text-sm shadow-lg ${wide ? 'w-56' : 'w-48'}`}
-          >
-            {children}
-          </div>
-        </>
+        // Its own compositing layer: showing it paints the menu alone, not the canvas beneath.
+        <div
+          role="menu"
+          aria-label={name}
+          className={`absolute top-full left-0 z-50 mt-1 will-change-transform rounded border border-gray-600 bg-gray-800 py-1 text-sm shadow-lg ${wide ? 'w-56' : 'w-48'}`}
+        >
+          {children}
+        </div>
       )}
     </div>
   );
@@ -161,8 +158,8 @@ export function MenuBar() {
       for (const other of Object.keys(setters) as MenuName[]) if (other !== name) setters[other](false);
       setters[name](!openFlags[name]);
     },
-    onClose: () => setters[name](false),
   });
+  const openMenu = (Object.keys(openFlags) as MenuName[]).find((name) => openFlags[name]);
   const closing = (name: MenuName, effect: () => void) => () => {
     setters[name](false);
     effect();
@@ -272,6 +269,13 @@ export function MenuBar() {
           </Menu>
         </div>
       </div>
+      {/* The click-away layer stays in place and only takes the pointer while a menu is open:
+          adding and removing a window-sized box would repaint the whole canvas beneath. */}
+      <div
+        data-click-away={openMenu}
+        className={`fixed inset-0 z-40 ${openMenu ? '' : 'pointer-events-none'}`}
+        onClick={() => openMenu && setters[openMenu](false)}
+      />
       <div className="flex items-center gap-4 pr-4 text-sm">
         <span
           data-saved-badge
