@@ -468,12 +468,18 @@ bool XmlReader::check_chars(std::string_view raw, bool attribute, bool& needs_de
     }
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
-      const std::size_t valid = valid_utf8_prefix(raw.substr(k));
-      if (valid == 0) {
+      // One character at a time: what follows it needs the same checks.
+      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+      if (raw.size() - k < length || valid_utf8_prefix(raw.substr(k, length)) != length) {
         fail("not well-formed (invalid UTF-8)", attribute);
         return false;
       }
-      k += valid;
+      // U+FFFE and U+FFFF are no XML characters.
+      if (byte == 0xEF && raw[k + 1] == '\xBF' && (raw[k + 2] == '\xBE' || raw[k + 2] == '\xBF')) {
+        fail("not well-formed (invalid character)", attribute);
+        return false;
+      }
+      k += length;
       continue;
     }
     if (c == '&' || c == '\r' || (attribute && (c == '\n' || c == '\t'))) {

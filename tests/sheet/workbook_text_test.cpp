@@ -1,0 +1,72 @@
+// Workbooks as other programs write them: texts with non-ASCII characters
+// before references and line ends, conditional formats with number formats
+// of their own, part names in another letter case, parts in UTF-16.
+
+#include <gtest/gtest.h>
+
+#include "sheet/sheet.h"
+#include "support/temp_dir.h"
+#include "workbook_fixture.h"
+
+namespace quarnel::sheet {
+namespace {
+
+using quarnel::testing::TempDir;
+using testing::inline_cell;
+using testing::number_cell;
+using testing::Parts;
+using testing::row_xml;
+using testing::shared_cell;
+using testing::WorkbookFixture;
+using testing::zip_bytes;
+
+std::string read_parts(const Parts& parts) {
+  const TempDir dir;
+  const auto result = parse_spreadsheet(dir.write("net.xlsx", zip_bytes(parts)));
+  return result.ok() ? result.value() : "ERROR " + result.error();
+}
+
+// A header "H" over one data cell holding shared string 1.
+std::string reply_for_shared_text(const std::string& item) {
+  const WorkbookFixture fixture{row_xml(1, shared_cell("A1", 0)) + row_xml(2, shared_cell("A2", 1)),
+                                {"<t>H</t>", item}};
+  return read_parts(fixture.parts());
+}
+
+// Decoding stopped at the first non-ASCII character of a text.
+TEST(WorkbookText, EveryTextIsDecodedWholeWhateverComesFirst) {
+  struct Case {
+    std::string item;  // the inside of <si>
+    std::string reply;
+  };
+  const std::string prefix = "ERROR Xml error: not well-formed (invalid character) (xl/sharedStrings.xml";
+  for (const Case& c : {
+           Case{"<t>M\xC3\xBCller &amp; Co</t>", R"([{"H":"Müller & Co"}])"},
+           Case{"<t>\xD0\x9E\xD0\x9E\xD0\x9E &quot;\xD0\xA4-\xD0\x9D&quot;</t>", R"([{"H":"ООО \"Ф-Н\""}])"},
+           Case{"<t>\xC3\xBC&#x41;&#66;&lt;&gt;&apos;</t>", R"([{"H":"üAB<>'"}])"},
+           Case{"<t xml:space=\"preserve\">\xC3\xBC\r\nx\ry</t>", R"([{"H":"ü\nx\ny"}])"},
+           Case{"<t>\xF0\x9F\x98\x80&amp;</t>", R"([{"H":"😀&"}])"},
+           Case{"<t>Stra\xC3\x9F" "e</t>", R"([{"H":"Straße"}])"},
+           Case{"<t>\xC3\xBC\x01</t>", prefix},
+           Case{"<t>\xC3\xBC\x1F</t>", prefix},
+           Case{"<t>\xC3\xBC\xEF\xBF\xBE</t>", prefix},
+           Case{"<t>\xC3\xBC&bogus;</t>", "ERROR Xml error: undefined entity &bogus; (xl/sharedStrings.xml"},
+           Case{"<t>\xC3\xBC\xC3</t>", "ERROR Xml error: not well-formed (invalid UTF-8) (xl/sharedStrings.xml"},
+       }) {
+    const std::string reply = reply_for_shared_text(c.item);
+    if (c.reply.rfind("ERROR", 0) == 0) EXPECT_EQ(reply.substr(0, c.reply.size()), c.reply) << c.item;
+    else EXPECT_EQ(reply, c.reply) << c.item;
+  }
+  // An attribute likewise: a relationship target with a non-ASCII letter
+  // before an entity reference.
+  Parts parts = WorkbookFixture{row_xml(1, inline_cell("A1", "H")) + row_xml(2, number_cell("A2", "7"))}.parts();
+  parts["xl/worksheets/bl\xC3\xA4tter&1.xml"] = parts["xl/worksheets/sheet1.xml"];
+  parts.erase("xl/worksheets/sheet1.xml");
+  const std::string rels = parts["xl/_rels/workbook.xml.rels"];
+  parts["xl/_rels/workbook.xml.rels"].replace(rels.find("worksheets/sheet1.xml"), 21, "worksheets/bl\xC3\xA4tter&amp;1.xml");
+  EXPECT_EQ(read_parts(parts), R"([{"H":7}])");
+}
+
+
+}  // namespace
+}  // namespace quarnel::sheet
