@@ -67,6 +67,23 @@ TEST(WorkbookText, EveryTextIsDecodedWholeWhateverComesFirst) {
   EXPECT_EQ(read_parts(parts), R"([{"H":7}])");
 }
 
+// A conditional format's style (in <dxfs>) has a numFmt of its own; its id
+// once redefined the cell format of that id.
+TEST(WorkbookText, OnlyTheStyleSheetsOwnNumberFormatsDefineCellFormats) {
+  const std::string date = "<numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\"/>";
+  const std::string plain = "<numFmt numFmtId=\"164\" formatCode=\"0.00\"/>";
+  struct Case {
+    std::string num_fmts, dxfs, reply;
+  };
+  for (const Case& c : {Case{date, "<dxf>" + plain + "</dxf>", R"([{"H":"45306"}])"},
+                        Case{plain, "<dxf>" + date + "</dxf>", R"([{"H":45306}])"},
+                        Case{"", "<dxf>" + date + "</dxf>", R"([{"H":45306}])"}}) {
+    WorkbookFixture fixture{row_xml(1, inline_cell("A1", "H")) + row_xml(2, number_cell("A2", "45306", 1)), {},
+                            c.num_fmts, {0, 164}, c.dxfs};
+    EXPECT_EQ(read_parts(fixture.parts()), c.reply) << c.num_fmts << " / " << c.dxfs;
+  }
+}
+
 
 }  // namespace
 }  // namespace quarnel::sheet
