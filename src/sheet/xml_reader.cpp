@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ascii_case.h"
 #include "utf8.h"
 
 namespace quarnel::sheet {
@@ -46,17 +47,6 @@ inline unsigned char class_of(char c) { return kClasses.of[static_cast<unsigned 
 bool is_xml_char(std::uint32_t cp) {
   return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
          (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -377,7 +367,7 @@ XmlReader::Event XmlReader::read_special() {
       while (target_end < body.size() && (class_of(body[target_end]) & kName)) ++target_end;
       const std::string_view target = body.substr(0, target_end);
       if (target.empty()) return fail("not well-formed (invalid token)");
-      if (equals_ignoring_case(target, "xml")) {
+      if (equals_ignoring_ascii_case(target, "xml")) {
         if (at != document_start_) return fail("XML or text declaration not at start of entity");
         const std::size_t key = body.find("encoding");
         if (key != std::string_view::npos) {
@@ -387,8 +377,8 @@ XmlReader::Event XmlReader::read_special() {
             const std::string_view encoding = body.substr(quote + 1, quote_end == std::string_view::npos
                                                                           ? std::string_view::npos
                                                                           : quote_end - quote - 1);
-            if (!equals_ignoring_case(encoding, "utf-8") && !equals_ignoring_case(encoding, "utf8") &&
-                !equals_ignoring_case(encoding, "us-ascii"))
+            if (!equals_ignoring_ascii_case(encoding, "utf-8") && !equals_ignoring_ascii_case(encoding, "utf8") &&
+                !equals_ignoring_ascii_case(encoding, "us-ascii"))
               return fail("unsupported encoding " + std::string(encoding));
           }
         }

@@ -84,6 +84,41 @@ TEST(WorkbookText, OnlyTheStyleSheetsOwnNumberFormatsDefineCellFormats) {
   }
 }
 
+// Package part names compare without regard to ASCII case.
+TEST(WorkbookText, PartNamesMatchInAnyLetterCase) {
+  const WorkbookFixture fixture{row_xml(1, shared_cell("A1", 0)) + row_xml(2, number_cell("A2", "1", 1)),
+                                {"<t>H</t>"}, "", {0, 14}};
+  struct Case {
+    const char* name;
+    std::string from, to;  // a part renamed in the archive
+    std::string target_from, target_to;  // and a relationship target changed
+    std::string reply;
+  };
+  for (const Case& c : {
+           Case{"archive holds SharedStrings.xml", "xl/sharedStrings.xml", "xl/SharedStrings.xml", "", "",
+                R"([{"H":"1"}])"},
+           Case{"relationship names SharedStrings.xml", "", "", "sharedStrings.xml", "SharedStrings.xml",
+                R"([{"H":"1"}])"},
+           Case{"sheet part in capitals", "xl/worksheets/sheet1.xml", "XL/Worksheets/Sheet1.XML", "", "",
+                R"([{"H":"1"}])"},
+           Case{"styles named in capitals", "", "", "styles.xml", "STYLES.xml", R"([{"H":"1"}])"},
+           Case{"a non-ASCII letter is no case", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet\xC3\xA4.xml",
+                "worksheets/sheet1.xml", "worksheets/sheet\xC3\x84.xml",
+                "ERROR File not found 'xl/worksheets/sheet\xC3\x84.xml'"},
+       }) {
+    Parts parts = fixture.parts();
+    if (!c.from.empty()) {
+      parts[c.to] = parts[c.from];
+      parts.erase(c.from);
+    }
+    if (!c.target_from.empty()) {
+      std::string& rels = parts["xl/_rels/workbook.xml.rels"];
+      rels.replace(rels.find("\"" + c.target_from + "\""), c.target_from.size() + 2, "\"" + c.target_to + "\"");
+    }
+    EXPECT_EQ(read_parts(parts), c.reply) << c.name;
+  }
+}
+
 
 }  // namespace
 }  // namespace quarnel::sheet
