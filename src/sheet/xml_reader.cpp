@@ -377,7 +377,10 @@ XmlReader::Event XmlReader::read_special() {
             const std::string_view encoding = body.substr(quote + 1, quote_end == std::string_view::npos
                                                                           ? std::string_view::npos
                                                                           : quote_end - quote - 1);
-            if (!equals_ignoring_ascii_case(encoding, "utf-8") && !equals_ignoring_ascii_case(encoding, "utf8") &&
+            // A part in UTF-16 reaches the reader already as UTF-8, its
+            // declaration as it was written.
+            const bool utf16 = source_.transcoded_from_utf16() && equals_ignoring_ascii_case(encoding, "utf-16");
+            if (!utf16 && !equals_ignoring_ascii_case(encoding, "utf-8") && !equals_ignoring_ascii_case(encoding, "utf8") &&
                 !equals_ignoring_ascii_case(encoding, "us-ascii"))
               return fail("unsupported encoding " + std::string(encoding));
           }

@@ -4,6 +4,7 @@
 
 #include "ascii_case.h"
 #include "prefetching_source.h"
+#include "utf8_text_source.h"
 
 namespace quarnel::sheet {
 
@@ -96,7 +97,9 @@ Result<std::unique_ptr<ByteSource>> ZipArchive::open_part(const std::string& nam
   zip_file_t* file = zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) return Error{zip_error_text(zip_get_error(archive_.get()))};
   const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
-  auto part = std::make_unique<PartSource>(file, name, size, max_part_bytes_);
+  auto text = Utf8TextSource::open(std::make_unique<PartSource>(file, name, size, max_part_bytes_), name);
+  if (!text) return text.take_error();
+  std::unique_ptr<ByteSource> part = std::move(*text);
   // Large parts (the sheet) inflate on a thread of their own while they are parsed.
   if (size >= kPrefetchFromBytes) return std::unique_ptr<ByteSource>(std::make_unique<PrefetchingSource>(std::move(part)));
   return std::unique_ptr<ByteSource>(std::move(part));

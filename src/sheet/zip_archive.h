@@ -32,8 +32,8 @@ class ZipArchive {
   // Part names compare without regard to ASCII case, as the package format
   // wants: relationships may name xl/SharedStrings.xml for xl/sharedStrings.xml.
   bool contains(const std::string& name) const;
-  // The part's inflated bytes as a stream. A missing part gives
-  // "File not found '<name>'".
+  // The part's inflated bytes as a stream, UTF-16 text (with its byte-order
+  // mark) given as UTF-8. A missing part gives "File not found '<name>'".
   Result<std::unique_ptr<ByteSource>> open_part(const std::string& name) const;
 
  private:

@@ -119,6 +119,61 @@ TEST(WorkbookText, PartNamesMatchInAnyLetterCase) {
   }
 }
 
+std::string utf16(const std::string& utf8, bool little_endian) {
+  std::u16string units;
+  for (std::size_t k = 0; k < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[k]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) cp = cp << 6 | (static_cast<unsigned char>(utf8[k + i]) & 0x3F);
+    k += length;
+    if (cp >= 0x10000) {
+      units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : units) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += little_endian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+// XML readers must accept UTF-16 with its byte-order mark.
+TEST(WorkbookText, PartsInUtf16AreRead) {
+  const WorkbookFixture fixture{row_xml(1, shared_cell("A1", 0) + inline_cell("B1", "N\xC3\xA4me")) +
+                                    row_xml(2, shared_cell("A2", 1) + number_cell("B2", "3")),
+                                {"<t>Wire</t>", "<t>\xF0\x9F\x98\x80 &amp; \xD0\xA4</t>"}};
+  const std::string expected = R"([{"Näme":3,"Wire":"😀 & Ф"}])";
+  for (const bool little_endian : {true, false}) {
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/workbook.xml"}) {
+      Parts parts = fixture.parts();
+      std::string& xml = parts[part];
+      xml.replace(0, xml.find("?>") + 2, "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>");
+      xml = utf16(xml, little_endian);
+      EXPECT_EQ(read_parts(parts), expected) << part << (little_endian ? " LE" : " BE");
+    }
+  }
+  const std::string invalid = "ERROR Xml error: not well-formed (invalid UTF-16) (xl/sharedStrings.xml)";
+  struct Bad {
+    const char* name;
+    std::string bytes;
+  };
+  const std::string sst = utf16("<sst><si><t>a</t></si><si><t>b</t></si></sst>", true);
+  for (const Bad& bad : {Bad{"odd byte count", sst + "x"},
+                         Bad{"lone high surrogate", sst.substr(0, 2) + "\x3D\xD8" + sst.substr(2)},
+                         Bad{"lone low surrogate", sst.substr(0, 2) + std::string("\x00\xDE", 2) + sst.substr(2)},
+                         Bad{"mark only", "\xFF\xFE"}}) {
+    Parts parts = fixture.parts();
+    parts["xl/sharedStrings.xml"] = bad.bytes;
+    const std::string reply = read_parts(parts);
+    if (std::string(bad.name) == "mark only") EXPECT_EQ(reply.substr(0, 10), "ERROR Xml ") << bad.name;
+    else EXPECT_EQ(reply, invalid) << bad.name;
+  }
+}
 
 }  // namespace
 }  // namespace quarnel::sheet
