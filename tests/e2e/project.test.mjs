@@ -151,6 +151,12 @@ test('a project saved and opened through the native dialogs comes back with the 
   });
   assert.deepEqual(JSON.parse(readFileSync(saved, 'utf8')).harnessState.nodes.find((n) => n.id === 'JS100').position, { x: 4321, y: 123 });
 
+  // The side panel's Revert Last Saved Layout puts a moved connector back where the file has it.
+  await page(`window.__quarnelAutomation.harness.getState().onNodesChange([{ type: 'position', id: 'JS100', position: { x: 10, y: 10 } }]); return true;`);
+  await clickButton('Revert Last Saved Layout');
+  await waitFor(async () => (await positions()).JS100.x === 4321, { what: 'the reverted layout' });
+  assert.deepEqual(await positions(), savedPositions);
+
   await page('window.__quarnelAutomation.newProject(); return true;');
   await waitFor(async () => (await phase()) === 'UPLOAD', { what: 'the empty project' });
   await startHandler('openProject');
