@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app_paths.h"
+#include "bridge/call_message.h"
 #include "bridge/command_router.h"
 #include "bridge/invoke_key.h"
 #include "bridge/page_scripts.h"
@@ -29,8 +30,27 @@ using nlohmann::json;
 constexpr const char* kChannel = "quarnel";
 constexpr std::string_view kBytesPath = "/__ipc/";
 
+// Events for the page's callbacks: a call of the bridge script's event entry,
+// which drops anything that does not carry this run's invoke key.
+class WebViewChannel : public PageChannel {
+ public:
+  WebViewChannel(WebKitWebView* view, std::string invoke_key) : view_(view), key_(std::move(invoke_key)) {}
+
+  void send(std::uint32_t channel, const std::string& json_text) override {
+    std::string script = "window.__QUARNEL__&&window.__QUARNEL__.event(" + json(key_).dump() + "," +
+                         std::to_string(channel) + "," + json_text + ")";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+  }
+
+ private:
+  WebKitWebView* view_;
+  std::string key_;
+};
+
 struct PageBridge {
   std::unique_ptr<GtkDesktop> desktop;
+  std::unique_ptr<WebViewChannel> channel;
   std::unique_ptr<CommandRouter> router;
   std::string window_label;
 };
@@ -51,6 +71,8 @@ PageBridge& bridge_for(const PageServices& services) {
   AppIdentity identity{config.product_name, config.version, config.identifier};
   bridge->router = std::make_unique<CommandRouter>(build_permission_grants(), std::move(folders), std::move(identity),
                                                    *bridge->desktop, make_invoke_key());
+  bridge->channel = std::make_unique<WebViewChannel>(services.web_view, bridge->router->invoke_key());
+  bridge->router->set_page_channel(bridge->channel.get());
   return *bridge;
 }
 
@@ -93,19 +115,7 @@ class MessageReply {
 std::optional<CommandCall> call_from_message(JSCValue* value) {
   if (!jsc_value_is_string(value)) return std::nullopt;
   GCharPtr text(jsc_value_to_string(value));
-  json message = json::parse(text.get(), nullptr, false);
-  if (!message.is_object()) return std::nullopt;
-  auto cmd = message.find("cmd");
-  auto key = message.find("invokeKey");
-  if (cmd == message.end() || !cmd->is_string() || key == message.end() || !key->is_string()) return std::nullopt;
-  CommandCall call;
-  call.name = cmd->get<std::string>();
-  call.invoke_key = key->get<std::string>();
-  if (auto args = message.find("args"); args != message.end()) call.args = std::move(*args);
-  if (auto options = message.find("options"); options != message.end() && options->is_object()) {
-    call.options = std::move(*options);
-  }
-  return call;
+  return call_from_message_text(text.get());
 }
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -161,7 +171,8 @@ std::optional<CommandCall> call_from_request(WebKitURISchemeRequest* request, st
   call.name = std::move(*name);
   call.invoke_key = key;
   call.args = RawBytes{std::move(*body)};
-  json options = json::parse(options_text->empty() ? "{}" : *options_text, nullptr, false);
+  json options =
+      json::parse(replace_lone_surrogate_escapes(options_text->empty() ? "{}" : *options_text), nullptr, false);
   if (options.is_object()) call.options = std::move(options);
   return call;
 }
