@@ -10,4 +10,6 @@ if (root) {
       <App />
     </StrictMode>,
   );
+  // The real-window tests reach the project handlers through this hook.
+  if (navigator.webdriver) void import('./project/automationHook').then((hook) => hook.installAutomationHook());
 }
