@@ -50,10 +50,13 @@ export function printableText(text: string, hasGlyph: (codePoint: number) => boo
   const normalised = text.replace(/\r\n?/g, '\n');
   for (const ch of normalised) {
     const code = ch.codePointAt(0) as number;
-    if (code === 0x0a || hasGlyph(code)) {
+    if (code === 0x09) {
+      out += ' ';
+      changed = true;
+    } else if (code === 0x0a || hasGlyph(code)) {
       out += ch;
     } else {
-      out += code === 0x09 ? ' ' : MISSING_GLYPH;
+      out += MISSING_GLYPH;
       changed = true;
     }
   }
