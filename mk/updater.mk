@@ -32,3 +32,17 @@ test-updater-e2e: build-testnet
 	  node --test --test-reporter=spec --test-timeout=300000 tests/e2e-testnet/updater.test.mjs
 
 EXTRA_TESTS += test-updater-e2e
+
+# The Debian package: a build of its own whose executable carries the package
+# kind "deb", so its updates look for "linux-x86_64-deb" first.
+PACKAGE_DIR ?= build-package
+package: setup
+	@cmake -S . -B $(PACKAGE_DIR) -G Ninja $(CMAKE_FLAGS) -DQUARNEL_PACKAGE_KIND=deb >/dev/null
+	@cmake --build $(PACKAGE_DIR) -j $(JOBS) --target quarnel
+	@bash scripts/package-deb $(PACKAGE_DIR)/quarnel $(PACKAGE_DIR)
+
+test-package: package
+	@QUARNEL_PACKAGE_DIR=$(abspath $(PACKAGE_DIR)) timeout --kill-after=30 600 \
+	  node --test --test-reporter=spec --test-timeout=300000 tests/package/package.test.mjs
+
+EXTRA_TESTS += test-package
