@@ -46,3 +46,6 @@ test-package: package
 	  node --test --test-reporter=spec --test-timeout=300000 tests/package/package.test.mjs
 
 EXTRA_TESTS += test-package
+
+bench-update: build
+	@node bench/update/run.mjs $(BUILD_DIR)
