@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app_paths.h"
+#include "bridge/call_message.h"
 #include "bridge/command_router.h"
 #include "bridge/invoke_key.h"
 #include "bridge/page_scripts.h"
@@ -125,19 +126,7 @@ class MessageReply {
 std::optional<CommandCall> call_from_message(JSCValue* value) {
   if (!jsc_value_is_string(value)) return std::nullopt;
   GCharPtr text(jsc_value_to_string(value));
-  json message = json::parse(text.get(), nullptr, false);
-  if (!message.is_object()) return std::nullopt;
-  auto cmd = message.find("cmd");
-  auto key = message.find("invokeKey");
-  if (cmd == message.end() || !cmd->is_string() || key == message.end() || !key->is_string()) return std::nullopt;
-  CommandCall call;
-  call.name = cmd->get<std::string>();
-  call.invoke_key = key->get<std::string>();
-  if (auto args = message.find("args"); args != message.end()) call.args = std::move(*args);
-  if (auto options = message.find("options"); options != message.end() && options->is_object()) {
-    call.options = std::move(*options);
-  }
-  return call;
+  return call_from_message_text(text.get());
 }
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -193,7 +182,8 @@ std::optional<CommandCall> call_from_request(WebKitURISchemeRequest* request, st
   call.name = std::move(*name);
   call.invoke_key = key;
   call.args = RawBytes{std::move(*body)};
-  json options = json::parse(options_text->empty() ? "{}" : *options_text, nullptr, false);
+  json options =
+      json::parse(replace_lone_surrogate_escapes(options_text->empty() ? "{}" : *options_text), nullptr, false);
   if (options.is_object()) call.options = std::move(options);
   return call;
 }

@@ -23,6 +23,8 @@ struct ModuleContext {
   const ScopeFolders& folders;
   const AppIdentity& app;
   Desktop& desktop;
+  // Set by the first restart request: the window it closes must not be closed twice.
+  bool restart_pending = false;
   // Where events for the page's callbacks go; none outside a window.
   PageChannel* channel = nullptr;
 };

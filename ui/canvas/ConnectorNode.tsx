@@ -25,17 +25,24 @@ const COLLAPSE_ICON = iconMarkup(ChevronUp, 20, 3);
 // positioned layer each, which is what makes panning a big harness slow.
 const POINT_CLASS = 'quarnel-point';
 
+/** The chevron's grey at rest and the darker grey under the pointer, by theme. */
+const PINS_BUTTON_GREYS = {
+  light: { rest: 'gray-400', hover: 'gray-700' },
+  dark: { rest: 'gray-400', hover: 'gray-600' },
+} as const;
+
 /**
  * "Expand Pins" or "Collapse Pins": one undo step, then the new form. A grey
- * chevron, darker (light theme) or lighter (dark theme) under the pointer.
+ * chevron, darker under the pointer.
  */
 function PinsButton({ id, expand, dark }: { id: string; expand: boolean; dark: boolean }) {
   const saveHistory = useHarnessStore((s) => s.saveHistory);
   const setNodeExpanded = useHarnessStore((s) => s.setNodeExpanded);
   const icon = expand ? EXPAND_ICON : COLLAPSE_ICON;
+  const greys = PINS_BUTTON_GREYS[dark ? 'dark' : 'light'];
   const style = {
-    '--icon': iconUrl(icon, 'gray-400'),
-    '--icon-hover': iconUrl(icon, dark ? 'gray-200' : 'gray-700'),
+    '--icon': iconUrl(icon, greys.rest),
+    '--icon-hover': iconUrl(icon, greys.hover),
   } as CSSProperties;
   return (
     <button
@@ -150,7 +157,8 @@ function PinRows({ id, pins, dark, live }: PinRowsProps) {
             }`}
           >
             <HandleStack nodeId={id} type="target" pins={[pin]} live={live} />
-            <Line className="mx-auto max-w-[240px] px-3 font-mono text-[12px]" title={label} text={label} />
+            {/* The 240 px hold the text; the padding comes on top. */}
+            <Line className="mx-auto box-content max-w-[240px] px-3 font-mono text-[12px]" title={label} text={label} />
             <HandleStack nodeId={id} type="source" pins={[pin]} live={live} />
           </div>
         );

@@ -15,7 +15,7 @@ import { historyKeyAction } from './undoRedoKeys';
 import { useBoxSelection } from './useBoxSelection';
 import { useWireRules } from './useWireRules';
 import { WireLayer, startBoxFromWire, type WireHandlers } from './WireLayer';
-import { HOVER_ACTIVE_ATTRIBUTE } from './wireHover';
+import { HOVER_ACTIVE_ATTRIBUTE, isHoverGone } from './wireHover';
 
 // Built once for the life of the page: the library re-creates every node when
 // this table changes.
@@ -69,6 +69,12 @@ export function HarnessCanvas() {
   const [tooltip, setTooltip] = useState<TrunkTooltip | null>(null);
   const { box, onPointerDown, onPointerMove, onPointerUp } = useBoxSelection();
   useHistoryKeys();
+
+  useEffect(() => {
+    if (!isHoverGone(useHarnessStore.getState().hoveredEdgeId, edges)) return;
+    setHoveredEdgeId(null);
+    setTooltip(null);
+  }, [edges, setHoveredEdgeId]);
 
   const onNodeDragStart = useCallback(() => saveHistory(), [saveHistory]);
   const chooseWire = useWireRules(displayEdges);

@@ -9,7 +9,7 @@ import { useHarnessStore, type HarnessState } from '../stores/harnessStore';
 import type { WireEdge } from '../stores/records';
 import { isWireDimmed } from './dimming';
 import { nodeIndex } from './graphIndex';
-import { endsMeasured, measuredSizesKey } from './measuredEnds';
+import { endsMeasured } from './measuredEnds';
 import { HOVERED_CLASS, HOVER_DIM_CLASS } from './wireHover';
 import { sweepRoute } from './routeSweep';
 import { isTrunk } from './singleLine';
@@ -59,10 +59,12 @@ interface SettleWatchProps {
  */
 function SettleWatch({ source, target, onSettled }: SettleWatchProps) {
   const flowStore = useStoreApi();
-  // Drawn again whenever either end is measured anew.
-  useStore((s: ReactFlowState) => measuredSizesKey(s, source, target));
+  // Drawn again whenever the library takes a new record of either end or measures it.
+  useStore((s: ReactFlowState) => s.nodeLookup.get(source));
+  useStore((s: ReactFlowState) => s.nodeLookup.get(target));
   useLayoutEffect(() => {
-    if (endsMeasured(flowStore.getState(), source, target)) onSettled();
+    const current = nodeIndex(useHarnessStore.getState().nodes).byId;
+    if (endsMeasured(flowStore.getState(), source, target, current)) onSettled();
   });
   return null;
 }

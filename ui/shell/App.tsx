@@ -1,6 +1,7 @@
-import type { ReactNode } from 'react';
+import { useEffect, type ReactNode } from 'react';
 import { SanitizeScreen } from '../import/SanitizeScreen';
 import { UploadScreen } from '../import/UploadScreen';
+import { runWorkspaceStartup } from '../project/workspace';
 import { useAppStore } from '../stores/appStore';
 import type { Phase } from '../stores/records';
 import { Toast } from './Toast';
@@ -24,6 +25,9 @@ export function App() {
   const phase = useAppStore((s) => s.phase);
   const theme = useAppStore((s) => s.theme);
   const toastMessage = useAppStore((s) => s.toastMessage);
+  useEffect(() => {
+    void runWorkspaceStartup();
+  }, []);
   const themeClasses = theme === 'dark' ? 'bg-gray-900 text-gray-100 dark' : 'bg-gray-50 text-gray-900';
 
   return (
