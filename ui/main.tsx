@@ -5,12 +5,17 @@ import { App } from './shell/App';
 import { installExportTestDoor } from './export/exportTestDoor';
 
 installExportTestDoor();
+import { TestAboutDoor } from './shell/TestAboutDoor';
+
+// Set only for the test build that talks to the tests' local servers.
+const testDoors = import.meta.env.VITE_QUARNEL_TEST_DOORS === '1';
 
 const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
       <App />
+      {testDoors ? <TestAboutDoor /> : null}
     </StrictMode>,
   );
   // The real-window tests reach the project handlers through this hook.
