@@ -3,9 +3,9 @@ import { createRoot } from 'react-dom/client';
 import './assets/styles.css';
 import { App } from './shell/App';
 import { installExportTestDoor } from './export/exportTestDoor';
+import { TestAboutDoor } from './shell/TestAboutDoor';
 
 installExportTestDoor();
-import { TestAboutDoor } from './shell/TestAboutDoor';
 
 // Set only for the test build that talks to the tests' local servers.
 const testDoors = import.meta.env.VITE_QUARNEL_TEST_DOORS === '1';
