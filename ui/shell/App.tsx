@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import { SanitizeScreen } from '../import/SanitizeScreen';
 import { UploadScreen } from '../import/UploadScreen';
 import { useAppStore } from '../stores/appStore';
@@ -33,9 +33,6 @@ export function App() {
   const toastMessage = useAppStore((s) => s.toastMessage);
   const [isViewerReady, setViewerReady] = useState(false);
   const [isBugReportOpen, setBugReportOpen] = useState(false);
-  // The start-up reads run once per mounting; strict mode's second run of
-  // the effects must not ingest the payload or refresh the workspace twice.
-  const started = useRef(false);
 
   useEffect(() => installBugReportOpener(() => setBugReportOpen(true)), []);
 
@@ -44,13 +41,12 @@ export function App() {
     return () => window.removeEventListener('contextmenu', cancel);
   }, []);
 
+  // Each start-up step removes what it left pending, so strict mode's second run is safe.
+  useEffect(() => startupHandlers().loadViewerPayload?.(setViewerReady), []);
+
   useEffect(() => {
-    if (started.current) return;
-    started.current = true;
-    const startup = startupHandlers();
-    startup.loadViewerPayload?.(setViewerReady);
-    // Viewer mode is switched on by the payload read just above.
-    if (!useAppStore.getState().viewerMode) runHandler(startup.runWorkspaceStartup);
+    // Viewer mode is switched on by the payload read just before.
+    if (!useAppStore.getState().viewerMode) runHandler(startupHandlers().runWorkspaceStartup);
   }, []);
 
   const toast = toastMessage ? <Toast message={toastMessage} /> : null;
@@ -58,13 +54,13 @@ export function App() {
   if (viewerMode) {
     if (!isViewerReady) {
       return (
-        <div data-viewer-loading className="flex h-screen w-screen items-center justify-center bg-gray-900 font-mono text-gray-100">
+        <div data-viewer="loading" className="flex h-screen w-screen items-center justify-center bg-gray-900 font-mono text-gray-100">
           <p className="animate-pulse">Loading Viewer...</p>
         </div>
       );
     }
     return (
-      <div data-phase={phase} data-viewer className="dark flex h-screen w-screen flex-col overflow-hidden bg-gray-900 font-mono text-gray-100">
+      <div data-phase={phase} data-viewer="ready" className="dark flex h-screen w-screen flex-col overflow-hidden bg-gray-900 font-mono text-gray-100">
         {toast}
         <Visualizer />
       </div>

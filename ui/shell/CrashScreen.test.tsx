@@ -6,7 +6,8 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { setPlatform } from '../platform';
 import { createFakePlatform } from '../platform/fake';
 import { CrashScreen } from './CrashScreen';
-import { carriesViewerPayload, errorReportingOptions, startErrorReporting, VIEWER_PAYLOAD_ID } from './errorReporting';
+import { VIEWER_PAYLOAD_ID } from '../export/viewerPayload';
+import { carriesViewerPayload, errorReportingOptions, startErrorReporting } from './errorReporting';
 
 let failing = true;
 function Fragile() {

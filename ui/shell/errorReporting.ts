@@ -2,9 +2,8 @@
 // when the build names where to send (an exported viewer runs in other
 // people's browsers and sends nothing anywhere).
 import * as Sentry from '@sentry/react';
+import { VIEWER_PAYLOAD_ID } from '../export/viewerPayload';
 import { ERROR_REPORTING_DSN } from './buildSettings';
-
-export const VIEWER_PAYLOAD_ID = 'quarnel-viewer-data';
 
 export const TRACES_SAMPLE_RATE = 0.2;
 

@@ -1,6 +1,8 @@
 // The one place where the menu bar meets the handlers of the project, export
 // and update work: each handler gets the bar's setters and the stores' state
 // as they are at the moment the action runs, never values from an earlier render.
+import { loadViewerPayload } from '../export/viewerPayload';
+import { exportWebViewer } from '../export/webViewerExport';
 import { platform } from '../platform';
 import { newProject, openProject, saveProject, saveProjectAs } from '../project/projectOperations';
 import { reimportSourceData, type ReimportSummary } from '../project/reimport';
@@ -46,6 +48,7 @@ export function menuHandlers(bar: MenuBarLends): MenuHandlers {
     saveProjectAs: () => saveProjectAs(project),
     reimportSourceData: () =>
       reimportSourceData({ platform, setToolsMenuOpen: bar.setToolsMenuOpen, setReimportSummary: bar.setReimportSummary }),
+    exportWebViewer: () => exportWebViewer(() => bar.setExportMenuOpen(false)),
     checkForUpdates: () => checkForUpdates(bar.setUpdateStatus),
   };
 }
@@ -104,12 +107,18 @@ export function runShortcutAction(action: ShortcutAction, bar: MenuBarLends): vo
 
 /** The root screen's start-up steps that belong to the viewer export and the workspace. */
 export interface StartupHandlers {
-  /** Reads an embedded viewer payload; calls setViewerReady once its layout is applied. */
-  loadViewerPayload?: (setViewerReady: (ready: boolean) => void) => void;
+  /** Reads an embedded viewer payload; calls setViewerReady once its layout is applied. Returns its clean-up. */
+  loadViewerPayload?: (setViewerReady: (ready: boolean) => void) => () => void;
   /** Refreshes the example workspace and the default dialog folder. */
   runWorkspaceStartup?: () => void | Promise<void>;
 }
 
 export function startupHandlers(): StartupHandlers {
-  return { runWorkspaceStartup: () => runWorkspaceStartup() };
+  return {
+    loadViewerPayload: (setViewerReady) => {
+      const { setViewerMode, setPhase } = useAppStore.getState();
+      return loadViewerPayload({ setViewerMode, setPhase, ingestData: useHarnessStore.getState().ingestData, setViewerReady });
+    },
+    runWorkspaceStartup: () => runWorkspaceStartup(),
+  };
 }

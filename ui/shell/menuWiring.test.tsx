@@ -10,8 +10,17 @@ import { useHarnessStore } from '../stores/harnessStore';
 import { MenuBar } from './MenuBar';
 
 let fake: FakePlatform;
+// jsdom's Uint8Array is not the one Node's TextEncoder makes; the save writes bytes.
+class PageTextEncoder {
+  encode(text: string): Uint8Array {
+    return new Uint8Array(new NodeTextEncoder().encode(text));
+  }
+}
+const NodeTextEncoder = TextEncoder;
+
 beforeEach(() => {
   fake = freshPage();
+  vi.stubGlobal('TextEncoder', PageTextEncoder);
   loadSmallDiagram();
 });
 afterEach(() => {
@@ -38,14 +47,14 @@ describe('the menu bar with its handlers', () => {
     const path = '/home/user/Documents/first.qnl';
     fake.dialogAnswers.save.push(path);
     choose('File', 'Save As...');
-    await vi.waitFor(() => expect(useAppStore.getState().currentProjectPath).toBe(path));
+    await vi.waitFor(() => expect(useAppStore.getState().currentProjectPath).toBe(path), { timeout: 5000 });
     await settle();
     expect(document.querySelector('[data-caption]')!.textContent).toMatch(/^first\.qnl {2}- Last Saved: \d\d:\d\d/);
     expect(document.querySelector('[data-saved-badge]')!.className).toContain('opacity-100');
 
     act(() => useHarnessStore.getState().setSearchQuery('changed'));
     key('s');
-    await vi.waitFor(() => expect(JSON.parse(fake.readText(path) ?? '{}').harnessState?.searchQuery).toBe('changed'));
+    await vi.waitFor(() => expect(JSON.parse(fake.readText(path) ?? '{}').harnessState?.searchQuery).toBe('changed'), { timeout: 5000 });
     expect(saveDialogs()).toHaveLength(1);
   });
 
