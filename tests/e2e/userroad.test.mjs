@@ -14,6 +14,7 @@ import {
   answerDialog, chooseMenu, clickText, findByText, phaseOf, pressOnWindow, screenshot, waitForPhase,
 } from './shellSteps.mjs';
 import { startReportServer } from './reportServer.mjs';
+import { findButton } from './exportSteps.mjs';
 
 const testnet = process.env.QUARNEL_TESTNET_DIR;
 const skip = testnet ? false : 'needs the test build: make test-userroad';
@@ -135,6 +136,25 @@ test('Export > Generate BOM writes a CSV through the save dialog', { skip }, asy
   await declineToOpen();
   await waitFor(() => existsSync(path), { what: 'the BOM file' });
   assert.match(readFileSync(path, 'utf8').split('\n')[0], /Part Number/i);
+});
+
+test('Export > Export Build PDF writes a PDF', { skip }, async () => {
+  await chooseMenu(session, 'Export', 'Export Build PDF');
+  await session.click(await findButton(session, 'Full Harness (All Data)'));
+  const path = join(exportsFolder, 'userroad_build.pdf');
+  await answerDialog(display, path, { locationBar: false });
+  await declineToOpen();
+  await waitFor(() => existsSync(path) && readFileSync(path).subarray(0, 5).toString() === '%PDF-', { what: 'the PDF file' });
+  await shot('09-pdf-written');
+});
+
+test('Export > Export Web Viewer writes an HTML file that carries the harness', { skip }, async () => {
+  await chooseMenu(session, 'Export', 'Export Web Viewer');
+  const path = join(exportsFolder, 'userroad_viewer.html');
+  await answerDialog(display, path, { locationBar: false });
+  await declineToOpen();
+  await waitFor(() => existsSync(path) && readFileSync(path, 'utf8').includes('id="quarnel-viewer-data"'), { what: 'the viewer file' });
+  await shot('10-viewer-written');
 });
 
 test('Help > Version Info shows 0.4.4', { skip }, async () => {
