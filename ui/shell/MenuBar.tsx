@@ -76,11 +76,10 @@ function Menu({ name, open, onToggle, wide = true, children }: MenuProps) {
         </button>
       </Tooltip>
       {open && (
-        // Its own compositing layer: showing it paints the menu alone, not the canvas beneath.
         <div
           role="menu"
           aria-label={name}
-          className={`absolute top-full left-0 z-50 mt-1 will-change-transform rounded border border-gray-600 bg-gray-800 py-1 text-sm shadow-lg ${wide ? 'w-56' : 'w-48'}`}
+          className={`absolute top-full left-0 z-50 mt-1 rounded border border-gray-600 bg-gray-800 py-1 text-sm shadow-lg ${wide ? 'w-56' : 'w-48'}`}
         >
           {children}
         </div>
@@ -269,8 +268,8 @@ export function MenuBar() {
           </Menu>
         </div>
       </div>
-      {/* The click-away layer stays in place and only takes the pointer while a menu is open:
-          adding and removing a window-sized box would repaint the whole canvas beneath. */}
+      {/* The click-away layer stays mounted and only takes the pointer while a menu is open,
+          so opening a menu adds no window-sized box over the canvas. */}
       <div
         data-click-away={openMenu}
         className={`fixed inset-0 z-40 ${openMenu ? '' : 'pointer-events-none'}`}
