@@ -1,6 +1,7 @@
 // The shell in the real window with the 5,000-wire harness open: click on a
 // menu button to its menu drawn, Ctrl+F to the search box focused (less the
-// fixed 100 ms the panel is given to mount), and the menu bar's renders while
+// fixed 100 ms the panel is given to mount; with the side panel open as at
+// start, and switched off so Ctrl+F mounts it), and the menu bar's renders while
 // a connector is dragged for 60 frames (with a theme switch as the peer that
 // must render it). Prints `ms` and `count` lines.
 import { mkdirSync } from 'node:fs';
@@ -50,9 +51,15 @@ async function menuOpen() {
   return ms;
 }
 
-async function shortcutFind() {
-  // With the side panel off, so Ctrl+F also mounts it.
-  if (await session.execute("return document.getElementById('search-input') !== null")) {
+/** Ctrl+F with the side panel open (as at start), or off, so that Ctrl+F also mounts it. */
+async function shortcutFind({ panelOff }) {
+  const open = await session.execute("return document.getElementById('search-input') !== null");
+  if (!panelOff && !open) {
+    await chooseMenu(session, 'View', 'Side Controls');
+    await session.execute("document.querySelector('[data-click-away]').click()");
+    await waitFor(() => session.execute("return document.getElementById('search-input') !== null"), { what: 'the panel on' });
+  }
+  if (panelOff && open) {
     await chooseMenu(session, 'View', 'Side Controls');
     await session.execute("document.querySelector('[data-click-away]').click()");
     await waitFor(() => session.execute("return document.getElementById('search-input') === null"), { what: 'the panel off' });
@@ -139,10 +146,12 @@ try {
   for (let i = 0; i < RUNS; i++) opens.push(await menuOpen());
   console.log(`ms menu_open ${median(opens).toFixed(1)}`);
 
-  await shortcutFind(); // warm-up
-  const finds = [];
-  for (let i = 0; i < RUNS; i++) finds.push(await shortcutFind());
-  console.log(`ms shortcut_find ${median(finds).toFixed(1)}`);
+  for (const [name, panelOff] of [['shortcut_find', false], ['shortcut_find_panel_off', true]]) {
+    await shortcutFind({ panelOff }); // warm-up
+    const finds = [];
+    for (let i = 0; i < RUNS; i++) finds.push(await shortcutFind({ panelOff }));
+    console.log(`ms ${name} ${median(finds).toFixed(1)}`);
+  }
 
   console.log(`count menu_bar_renders_drag ${await dragRenders()}`);
   console.log(`count menu_bar_renders_theme_switch ${await themeRenders()}`);
