@@ -6,7 +6,7 @@ import { createFakePlatform, FAKE_DOCUMENTS, type FakePlatform } from '../platfo
 import { setPlatform } from '../platform';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { MappedRow } from '../stores/records';
+import type { HarnessNode, MappedRow } from '../stores/records';
 import { exportBuildPdf, NO_CANVAS_TEXT, PDF_DONE_QUESTION, type BuildPdfArgs, type PdfMode } from './buildPdf';
 import { captureCanvas } from './canvasCapture';
 
@@ -33,7 +33,7 @@ function fakeFlow() {
     setViewport: vi.fn(async () => true),
     fitView: vi.fn(async () => true),
     screenToFlowPosition: vi.fn((p: { x: number; y: number }) => p),
-    getNodes: vi.fn(() => [{ id: 'J1', position: { x: 0, y: 0 }, data: {}, measured: { width: 100, height: 50 } }]),
+    getNodes: vi.fn((): HarnessNode[] => [{ id: 'J1', type: 'connector', position: { x: 0, y: 0 }, data: { label: 'J1', pins: [] }, measured: { width: 100, height: 50 } } as HarnessNode]),
   };
 }
 
