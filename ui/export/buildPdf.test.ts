@@ -33,7 +33,7 @@ function fakeFlow() {
     setViewport: vi.fn(async () => true),
     fitView: vi.fn(async () => true),
     screenToFlowPosition: vi.fn((p: { x: number; y: number }) => p),
-    getNodes: vi.fn((): HarnessNode[] => [{ id: 'J1', type: 'connector', position: { x: 0, y: 0 }, data: { label: 'J1', pins: [], partNumber: '', description: '', expanded: false }, measured: { width: 100, height: 50 } }]),
+    getNodes: vi.fn((): HarnessNode[] => [{ id: 'J1', type: 'connector', position: { x: 0, y: 0 }, data: { pins: [], partNumber: '', description: '', expanded: false }, measured: { width: 100, height: 50 } }]),
   };
 }
 
