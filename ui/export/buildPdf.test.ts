@@ -95,7 +95,12 @@ describe('exportBuildPdf', () => {
     expect(flow.setViewport).toHaveBeenCalledWith(VIEWPORT, { duration: 0 });
     expectViewAsBefore();
     expect(fake.dialogRequests.at(-1)).toMatchObject({ kind: 'save', defaultPath: 'Loom_Build_Export.pdf', filters: [{ name: 'PDF Document', extensions: ['pdf'] }] });
-    expect(new TextDecoder().decode(fake.files.get(path)?.subarray(0, 5))).toBe('%PDF-');
+    const written = new TextDecoder('latin1').decode(fake.files.get(path));
+    expect(written.startsWith('%PDF-')).toBe(true);
+    // Written compressed: every stream, the pages' contents included, is deflated.
+    const streams = [...written.matchAll(/<<((?:(?!>>\s*stream)[\s\S])*)>>\s*stream/g)].map((m) => m[1]);
+    expect(streams.length).toBeGreaterThan(3);
+    for (const dictionary of streams) expect(dictionary).toContain('/FlateDecode');
     expect(useAppStore.getState().toastMessage).toBe(`Saved to ${path}`);
     expect(fake.messages.at(-1)).toMatchObject({ text: PDF_DONE_QUESTION, title: 'Export Complete', kind: 'info', okCancel: true });
     expect(fake.opened).toEqual([path]);
