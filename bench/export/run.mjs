@@ -44,6 +44,8 @@ async function main() {
     const m = packed.measures;
     line('ms', 'pdf_all_5000', m['pdf-total'] - m['pdf-dialog'] + BUSY_PAINT_MS);
     line('ms', 'pdf_capture_5000', m['pdf-capture']);
+    line('ms', 'pdf_capture_draw_5000', m['pdf-capture-draw']);
+    line('ms', 'pdf_capture_encode_5000', m['pdf-capture-encode']);
     line('ms', 'pdf_document_5000', m['pdf-document']);
     line('ms', 'pdf_write_5000', m['pdf-write']);
     line('mb', 'pdf_size_5000', packed.size / MB);
