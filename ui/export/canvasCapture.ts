@@ -16,9 +16,12 @@ export function captureBackground(theme: Theme): string {
   return theme === 'dark' ? '#111827' : '#f9fafb';
 }
 
+/** A wire's wide transparent hover path: it draws nothing, so the picture need not carry 5,000 of them. */
+const INVISIBLE_IN_PICTURE = 'react-flow__edge-interaction';
+
 function isSkipped(node: Node): boolean {
   const classes = (node as Element).classList;
-  return classes !== undefined && CAPTURE_SKIPPED_CLASSES.some((c) => classes.contains(c));
+  return classes !== undefined && (classes.contains(INVISIBLE_IN_PICTURE) || CAPTURE_SKIPPED_CLASSES.some((c) => classes.contains(c)));
 }
 
 export interface Capture {
