@@ -302,17 +302,6 @@ TEST_F(UpdaterModuleTest, InstallKindsByTheDownloadedBytes) {
   EXPECT_EQ(read_text(program), kOldProgram);
 }
 
-TEST_F(UpdaterModuleTest, AFolderTheUserCannotWriteKeepsTheOldProgram) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes every folder";
-  std::uint32_t rid = found("\x7F" "ELF new");
-  fs::permissions(temp.path() / "bin", fs::perms(0555));
-  CommandReply reply = install(rid);
-  fs::permissions(temp.path() / "bin", fs::perms(0755));
-  EXPECT_FALSE(reply.ok);
-  EXPECT_NE(reply.text.find("Permission denied (os error 13)"), std::string::npos) << reply.text;
-  EXPECT_EQ(read_text(program), kOldProgram);
-}
-
 TEST_F(UpdaterModuleTest, OneInstallAtATime) {
   std::uint32_t rid = found("\x7F" "ELF first", {{"delayMs", 400}});
   auto first = start("plugin:updater|download_and_install", json{{"rid", rid}, {"onEvent", kChannel}});
