@@ -37,10 +37,21 @@ Status require_https(std::string_view url) {
 
 Status http_get(const HttpGet& request) {
   if (auto https = require_https(request.url); !https) return https;
+  const RequestOptions& options = request.options;
   GObjectPtr<SoupSession> session(soup_session_new_with_options("user-agent", request.user_agent.c_str(), nullptr));
+  if (options.timeout_ms) {
+    // The session counts whole seconds; a part of one counts as one.
+    soup_session_set_timeout(session.get(), (*options.timeout_ms + 999) / 1000);
+  }
+  if (!options.proxy.empty()) {
+    GObjectPtr<GProxyResolver> resolver(g_simple_proxy_resolver_new(options.proxy.c_str(), nullptr));
+    soup_session_set_proxy_resolver(session.get(), resolver.get());
+  }
   GObjectPtr<SoupMessage> message(soup_message_new("GET", request.url.c_str()));
   if (!message) return failure("invalid update address: " + request.url);
-  soup_message_headers_replace(soup_message_get_request_headers(message.get()), "Accept", request.accept.c_str());
+  SoupMessageHeaders* request_headers = soup_message_get_request_headers(message.get());
+  for (const auto& [name, value] : options.headers) soup_message_headers_append(request_headers, name.c_str(), value.c_str());
+  soup_message_headers_replace(request_headers, "Accept", request.accept.c_str());
   GObjectPtr<GTlsCertificate> trusted;
   if (!request.trusted_certificate.empty()) {
     trusted.reset(g_tls_certificate_new_from_file(request.trusted_certificate.c_str(), nullptr));

@@ -7,7 +7,8 @@
 //   { "/update.json": { "status": 200, "file": "/tmp/m.json" },
 //     "/pkg": { "file": "...", "noLength": true, "closeAfter": 1000, "delayMs": 50 },
 //     "/slow": { "file": "...", "pieceDelayMs": 100 },   (64 KiB pieces, a pause before each)
-//     "/gone": { "status": 404 }, "/empty": { "status": 204 } }
+//     "/gone": { "status": 404 }, "/empty": { "status": 204 },
+//     "/guarded": { "text": "...", "requireHeader": ["x-token", "abc"] } }   (403 without it)
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:https';
 
@@ -22,6 +23,12 @@ const server = createServer({ cert: readFileSync(certFile), key: readFileSync(ke
   const route = routes[new URL(request.url, 'https://127.0.0.1').pathname];
   if (!route) {
     response.writeHead(404, 'Not Found');
+    response.end();
+    return;
+  }
+  const [needed, neededValue] = route.requireHeader ?? [];
+  if (needed && request.headers[needed.toLowerCase()] !== neededValue) {
+    response.writeHead(403, 'Forbidden');
     response.end();
     return;
   }

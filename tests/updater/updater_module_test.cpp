@@ -151,6 +151,49 @@ TEST_F(UpdaterModuleTest, CheckAnswersByTheManifestEndpoint) {
   }
 }
 
+TEST_F(UpdaterModuleTest, CheckOptionsTheModuleTakes) {
+  const json entry = {{"url", "https://127.0.0.1/p"}, {"signature", "s"}};
+  auto route = [&](const char* version, json extra = json::object()) {
+    extra["text"] = json{{"version", version}, {"platforms", {{"linux-x86_64", entry}, {"windows-x86_64", entry}}}}.dump();
+    return extra;
+  };
+  const json guarded = route("0.5.0", {{"requireHeader", {"x-token", "abc"}}});
+  struct Case {
+    const char* name;
+    json route;
+    json options;
+    std::string answer;  // "null", "update", or the start of the failure text
+  };
+  const Case cases[] = {
+      {"an explicit package key", route("0.5.0"), {{"target", "windows-x86_64"}}, "update"},
+      {"an explicit key that is missing", route("0.5.0"), {{"target", "linux-aarch64"}},
+       "None of the fallback platforms `[\"linux-aarch64\"]` were found"},
+      {"downgrades allowed: an older version", route("0.3.0"), {{"allowDowngrades", true}}, "update"},
+      {"downgrades allowed: the same version", route("0.4.4"), {{"allowDowngrades", true}}, "null"},
+      {"headers as pairs", guarded, {{"headers", json::array({json::array({"x-token", "abc"})})}}, "update"},
+      {"headers as a map", guarded, {{"headers", json::object({{"x-token", "abc"}})}}, "update"},
+      {"without the header the server refuses", guarded, json::object(), updater::kNoValidReleaseText},
+      {"a time-out shorter than the answer", route("0.5.0", {{"delayMs", 3000}}), {{"timeout", 500}}, "!"},
+      {"a time-out of the wrong type", route("0.5.0"), {{"timeout", "soon"}},
+       "invalid args `timeout` for command `check`: invalid type: string \"soon\", expected u32"},
+  };
+  for (const Case& c : cases) {
+    world->set_routes({{"/update.json", c.route}});
+    CommandReply reply = call("plugin:updater|check", c.options);
+    if (c.answer == "update") {
+      EXPECT_TRUE(reply.ok && reply.text != "null") << c.name << ": " << reply.text;
+    } else if (c.answer == "null") {
+      EXPECT_EQ(reply, ok("null")) << c.name;
+    } else if (c.answer == "!") {
+      EXPECT_FALSE(reply.ok) << c.name;
+      EXPECT_NE(reply.text, updater::kNoValidReleaseText) << c.name << ": the client's own text";
+    } else {
+      EXPECT_FALSE(reply.ok) << c.name;
+      EXPECT_EQ(reply.text.rfind(c.answer, 0), 0u) << c.name << " gave " << reply.text;
+    }
+  }
+}
+
 TEST_F(UpdaterModuleTest, AHundredMegabyteManifestIsReadAndRefused) {
   std::string body(100 * 1024 * 1024, ' ');
   body += "{not json";
