@@ -21,7 +21,8 @@ bool is_success(unsigned status) { return status >= 200 && status <= 299; }
 Result<std::optional<FoundUpdate>> check_for_update(const UpdateSettings& settings, const CheckOptions& options) {
   std::optional<Error> remembered;
   std::optional<ReleaseManifest> manifest;
-  for (const std::string& endpoint : settings.endpoints) {
+  for (const std::string& configured : settings.endpoints) {
+    std::string endpoint = endpoint_address(configured, settings.running.to_string(), settings.package_kind);
     unsigned status = 0;
     std::string body;
     Status fetched = http_get(HttpGet{endpoint, "application/json", settings.user_agent, settings.trusted_certificate,
