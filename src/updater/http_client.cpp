@@ -20,6 +20,21 @@ gboolean accept_test_certificate(SoupMessage*, GTlsCertificate* peer, GTlsCertif
   return g_tls_certificate_is_same(peer, G_TLS_CERTIFICATE(trusted));
 }
 
+// A redirect may not leave https: the request is cancelled before it is sent.
+struct RedirectGuard {
+  GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
+  std::string refused;
+};
+
+void on_restarted(SoupMessage* message, gpointer data) {
+  auto* guard = static_cast<RedirectGuard*>(data);
+  GUri* uri = soup_message_get_uri(message);
+  if (uri && g_strcmp0(g_uri_get_scheme(uri), "https") == 0) return;
+  GCharPtr text(uri ? g_uri_to_string(uri) : g_strdup(""));
+  guard->refused = text.get();
+  g_cancellable_cancel(guard->cancellable.get());
+}
+
 Error from_gerror(GError* raw, const char* fallback) {
   GErrorPtr error(raw);
   return failure(error && error->message ? error->message : fallback);
@@ -58,8 +73,15 @@ Status http_get(const HttpGet& request) {
   }
   if (trusted) g_signal_connect(message.get(), "accept-certificate", G_CALLBACK(accept_test_certificate), trusted.get());
 
+  RedirectGuard guard;
+  g_signal_connect(message.get(), "restarted", G_CALLBACK(on_restarted), &guard);
+
   GError* raw_error = nullptr;
-  GObjectPtr<GInputStream> body(soup_session_send(session.get(), message.get(), nullptr, &raw_error));
+  GObjectPtr<GInputStream> body(soup_session_send(session.get(), message.get(), guard.cancellable.get(), &raw_error));
+  if (!guard.refused.empty()) {
+    GErrorPtr ignored(raw_error);
+    return require_https(guard.refused);
+  }
   if (!body) return from_gerror(raw_error, "the request failed");
 
   ResponseHead head;

@@ -234,6 +234,13 @@ TEST_F(UpdaterModuleTest, CheckDescribesTheUpdateAndFailsWithTheClientsText) {
   EXPECT_FALSE(refused.text.empty());
   setup().settings.endpoints = {"http://127.0.0.1:1/update.json"};
   EXPECT_EQ(call("plugin:updater|check"), err("update addresses must use https: http://127.0.0.1:1/update.json"));
+  // Nor may a redirect leave https; one that stays on it is followed.
+  setup().settings.endpoints = {world->url("/moved")};
+  world->set_routes({{"/moved", {{"status", 302}, {"location", "http://127.0.0.1:1/update.json"}}}});
+  EXPECT_EQ(call("plugin:updater|check"), err("update addresses must use https: http://127.0.0.1:1/update.json"));
+  world->set_routes({{"/moved", {{"status", 302}, {"location", world->url("/update.json")}}},
+                     {"/update.json", {{"status", 204}}}});
+  EXPECT_EQ(call("plugin:updater|check"), ok("null"));
 }
 
 TEST_F(UpdaterModuleTest, DownloadSendsItsEventsThenReplacesTheExecutable) {
