@@ -2,7 +2,10 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './assets/styles.css';
 import { App } from './shell/App';
+import { installExportTestDoor } from './export/exportTestDoor';
 import { TestAboutDoor } from './shell/TestAboutDoor';
+
+installExportTestDoor();
 
 // Set only for the test build that talks to the tests' local servers.
 const testDoors = import.meta.env.VITE_QUARNEL_TEST_DOORS === '1';
@@ -15,4 +18,6 @@ if (root) {
       {testDoors ? <TestAboutDoor /> : null}
     </StrictMode>,
   );
+  // The real-window tests reach the project handlers through this hook.
+  if (navigator.webdriver) void import('./project/automationHook').then((hook) => hook.installAutomationHook());
 }
