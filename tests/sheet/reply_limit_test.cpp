@@ -72,13 +72,18 @@ ChildOutcome read_in_child(const std::string& path, std::size_t room) {
 // 40,000 cells on one 64 KiB string (a 5 KB file) and 600,000 cells on a
 // 4 KiB string: replies of 2.6 and 2.5 GB. They once took 4.2 GB and, under
 // an address-space limit, aborted the process with a writer thread still
-// joinable.
+// joinable. Replies below the limit that the memory cannot hold (320 and
+// 310 MB in 256 MiB, one span and two written in parallel) end in the same
+// text instead.
 TEST(ReplyLimit, CraftedWorkbooksAreRefusedWithinLittleMemory) {
   struct Case {
     int cells;
     std::size_t string_bytes;
+    std::size_t room;  // the address space the reader may take
   };
-  for (const Case& c : {Case{40000, 65536}, Case{600000, 4096}}) {
+  constexpr std::size_t kMiB = 1 << 20;
+  for (const Case& c : {Case{40000, 65536, 1024 * kMiB}, Case{600000, 4096, 1024 * kMiB},
+                        Case{40000, 8192, 256 * kMiB}, Case{300000, 1024, 256 * kMiB}}) {
     const TempDir dir;
     std::string path;
     {
@@ -87,12 +92,13 @@ TEST(ReplyLimit, CraftedWorkbooksAreRefusedWithinLittleMemory) {
       const WorkbookFixture fixture{std::move(data), {"<t>" + std::string(c.string_bytes, 'x') + "</t>"}};
       path = dir.write("crafted.xlsx", zip_bytes(fixture.parts()));
     }
-    const ChildOutcome outcome = read_in_child(path, std::size_t{1} << 30);
+    const ChildOutcome outcome = read_in_child(path, c.room);
     EXPECT_TRUE(outcome.exited_normally) << c.cells;
     EXPECT_EQ(outcome.text, "ERROR " + reply_too_large_text()) << c.cells;
     // The reply would be gigabytes; the reader keeps to the cells and the table.
-    EXPECT_LT(outcome.peak_rss_mb, 200) << c.cells;
-    std::cout << "mb crafted_workbook_" << c.cells << "_cells_peak_rss " << outcome.peak_rss_mb << std::endl;
+    if (c.room > 256 * kMiB) EXPECT_LT(outcome.peak_rss_mb, 200) << c.cells;
+    std::cout << "mb crafted_workbook_" << c.cells << "x" << c.string_bytes << "_peak_rss " << outcome.peak_rss_mb
+              << std::endl;
   }
 }
 
