@@ -1,6 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setPlatform } from '../platform';
+import { createFakePlatform, FAKE_DOCUMENTS, type FakePlatform } from '../platform/fake';
 import { useAppStore } from '../stores/appStore';
 import type { Phase } from '../stores/records';
 import { App } from './App';
@@ -13,12 +15,26 @@ class NoResizeObserver {
 }
 globalThis.ResizeObserver ??= NoResizeObserver;
 
-beforeEach(() => useAppStore.setState(useAppStore.getInitialState(), true));
+let fake: FakePlatform;
+beforeEach(() => {
+  useAppStore.setState(useAppStore.getInitialState(), true);
+  fake = createFakePlatform();
+  setPlatform(fake);
+  vi.spyOn(console, 'log').mockImplementation(() => {});
+  // A start-up still running from the test before meets this test's platform.
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
 afterEach(cleanup);
 
 const root = () => document.querySelector('[data-phase]') as HTMLElement;
 
 describe('App', () => {
+  it('writes the example workspace once mounted and points the dialogs at its Input folder', async () => {
+    render(<App />);
+    await vi.waitFor(() => expect(useAppStore.getState().lastOpenedFolder).toBe(`${FAKE_DOCUMENTS}/Quarnel_Example_Project/Input`));
+    expect(fake.files.has(`${FAKE_DOCUMENTS}/Quarnel_Example_Project/Example_Project.qnl`)).toBe(true);
+  });
+
   it.each<[Phase, string]>([
     ['UPLOAD', 'Browse Files'],
     ['SANITIZE', 'Map Your Data'],
