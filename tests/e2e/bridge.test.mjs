@@ -129,6 +129,29 @@ test('the module commands the interface uses work from the page', async () => {
   assert.deepEqual(read, { ok: true, value: 'ID,Part Number\n1,ä\n' });
 });
 
+// A broken emoji (a lone UTF-16 surrogate) in a call's text once made the host
+// drop the call: the promise never settled, so a save hung without a word.
+test('calls whose texts hold a lone surrogate are answered, the surrogate read as U+FFFD', async () => {
+  const file = join(documents(), 'broken-emoji.txt');
+  // Made in the page: the driver's own JSON would mend them on the way.
+  const [saved, parsed, exists] = await session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const [file, folder] = arguments;
+     const high = String.fromCharCode(0xd83d), low = String.fromCharCode(0xde00);
+     const calls = [['plugin:fs|write_text_file', { path: file, contents: 'Wire ' + high + ' W1' }],
+                    ['parse_spreadsheet', { path: folder + '/net' + high + '.csv' }],
+                    ['plugin:fs|exists', { path: folder + '/' + low }]];
+     Promise.all(calls.map(([cmd, args]) => window.__QUARNEL__.invoke(cmd, args).then(
+       (value) => ({ ok: true, value }), (error) => ({ ok: false, error }))))
+       .then(done);`,
+    [file, documents()],
+  );
+  assert.deepEqual(saved, { ok: true, value: null });
+  assert.equal(readFileSync(file, 'utf8'), 'Wire \ufffd W1');
+  assert.deepEqual(parsed, { ok: false, error: 'No such file or directory (os error 2)' });
+  assert.deepEqual(exists, { ok: true, value: false });
+});
+
 test('alert returns before its box is closed; the box is titled with the product name', async () => {
   assert.equal(await session.execute("alert('Failed to save file: disk full'); return 'went on';"), 'went on');
   const box = await findWindow(display, 'Quarnel');
