@@ -81,20 +81,9 @@ async function nextDialog() {
   return id;
 }
 
-/**
- * Answers an open dialog with a path. Return in the location bar does not
- * accept while the folder shows no file of the filter; the Open button does.
- */
+/** Answers the next open dialog with a path. */
 async function openInChooser(path) {
-  const dialog = await nextDialog();
-  await pasteIntoChooser(display, dialog, path);
-  const gone = async () => !(await display.x('xdotool', ['search', '--onlyvisible', '--name', '.'])).split('\n').includes(dialog);
-  try {
-    await waitFor(gone, { timeoutMs: 2000, what: 'the dialog to take the path' });
-  } catch {
-    await pressKeys(display, dialog, 'alt+o');
-    await waitFor(gone, { what: 'the dialog to close' });
-  }
+  await pasteIntoChooser(display, await nextDialog(), path);
 }
 
 async function screenshot(name) {

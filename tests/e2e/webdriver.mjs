@@ -323,7 +323,29 @@ export async function pasteIntoChooser(display, windowId, text, { locationBar = 
   await waitFor(async () => (await display.x('xclip', ['-selection', 'clipboard', '-o'])) === text, {
     what: 'the clipboard',
   });
-  await pressKeys(display, windowId, ...(locationBar ? ['ctrl+l'] : []), 'ctrl+a', 'ctrl+v', 'Return');
+  const paste = () => pressKeys(display, windowId, ...(locationBar ? ['ctrl+l'] : []), 'ctrl+a', 'ctrl+v', 'Return');
+  const visible = () => display.x('xdotool', ['search', '--onlyvisible', '--name', '.']).then((out) => out.trim().split('\n'), () => []);
+  const gone = async () => !(await visible()).includes(windowId);
+  await paste();
+  // On a busy machine the chooser may still be filling its location bar with the
+  // file it selected when the paste arrives, and shows an error for the joined
+  // text; an open dialog whose folder shows no file of its filter ignores Return.
+  // So: close any message over it, paste again, then press its own button.
+  for (const retry of [paste, () => pressKeys(display, windowId, locationBar ? 'alt+o' : 'alt+s')]) {
+    try {
+      await waitFor(gone, { timeoutMs: 3000, what: 'the dialog to take the path' });
+      return;
+    } catch {
+      const pid = (await display.x('xdotool', ['getwindowpid', windowId]).catch(() => '')).trim();
+      for (const id of await visible()) {
+        if (id === windowId || !pid) continue;
+        const [owner, name] = await Promise.all([display.x('xdotool', ['getwindowpid', id]).catch(() => ''), display.x('xdotool', ['getwindowname', id]).catch(() => '')]);
+        if (owner.trim() === pid && name.trim() !== WINDOW_TITLE) await pressKeys(display, id, 'Return');
+      }
+      if (!(await gone())) await retry();
+    }
+  }
+  await waitFor(gone, { what: 'the dialog to take the path' });
 }
 
 /**
