@@ -92,11 +92,11 @@ export async function startViewerExport(session) {
   await session.execute('window.__quarnelViewerExport = window.__quarnelExportDoor.exportWebViewer(); return null;');
 }
 
-/** The page's measures of the last PDF export, in ms, by step. */
-export function pdfMeasures(session) {
+/** The page's measures of the exports since the last call, in ms, by step (pdf-capture, viewer-write, …). */
+export function exportMeasures(session) {
   return session.execute(`
     const out = {};
-    for (const m of performance.getEntriesByType('measure')) if (m.name.startsWith('quarnel-pdf-')) out[m.name.slice(12)] = m.duration;
+    for (const m of performance.getEntriesByType('measure')) if (m.name.startsWith('quarnel-')) out[m.name.slice(8)] = m.duration;
     performance.clearMeasures();
     return out;`);
 }

@@ -4,8 +4,9 @@
 // capture runs, each element's computed style offers the capture only what
 // the picture needs: what differs from the element's parent (inherited
 // properties) or from the browser's own default for that element (the rest).
-// Styles are worked out once per kind of element (tag, classes, inline style,
-// SVG attributes, place among its siblings and the kind of its parent).
+// Styles are worked out once per kind of element (tag, classes, inline style
+// without its transform, SVG presentation attributes, place among its siblings
+// and the kind of its parent), so 5,000 wires cost a handful of style reads.
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
@@ -45,6 +46,8 @@ const UNSEEN = new Set([
 /** Geometry that SVG elements carry in their attributes already. */
 const SVG_GEOMETRY = new Set(['d', 'x', 'y', 'cx', 'cy', 'r', 'rx', 'ry', 'width', 'height']);
 const SVG_GEOMETRY_ATTRIBUTES = new Set([...SVG_GEOMETRY, 'points', 'x1', 'x2', 'y1', 'y2']);
+/** Attributes that name or describe an element; the stylesheets never select on them inside the canvas. */
+const NAMING_ATTRIBUTE = /^(data-|aria-)|^(id|role|tabindex)$/;
 
 type StyleMap = Map<string, string>;
 
@@ -127,7 +130,7 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
     for (const a of element.attributes) {
       // A card's or the viewport's own transform moves it without changing its style or its children's.
       if (a.name === 'style') key += `|style=${a.value.replace(OWN_TRANSFORM, '')}`;
-      else if (a.name === 'class' || (svg && !SVG_GEOMETRY_ATTRIBUTES.has(a.name))) key += `|${a.name}=${a.value}`;
+      else if (a.name === 'class' || (svg && !SVG_GEOMETRY_ATTRIBUTES.has(a.name) && !NAMING_ATTRIBUTE.test(a.name))) key += `|${a.name}=${a.value}`;
     }
     id = kinds.get(key);
     if (id === undefined) {
