@@ -6,3 +6,7 @@
 examples: setup
 	@npx vite build --config bench/vite.bench.config.ts --ssr tools/examples/generate.ts --outDir build/examples --logLevel error
 	@node build/examples/generate.js
+
+bench-project: build
+	@npx vite build --config bench/vite.bench.config.ts --ssr bench/project/prepare.ts --outDir bench/out/project --logLevel error
+	@QUARNEL_EXE=$(BUILD_DIR)/quarnel node bench/project/run.mjs bench/out/project/prepare.js

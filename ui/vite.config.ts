@@ -4,6 +4,7 @@ import tailwindcss from '@tailwindcss/vite';
 import { viteSingleFile } from 'vite-plugin-singlefile';
 import { fileURLToPath } from 'node:url';
 import { nonceAndEscapePlugin } from './build/nonce-and-escape';
+import { pdfFontsPlugin } from './build/pdf-fonts';
 
 // Each page is its own build: with two inputs in one build the single-file
 // plugin leaves a reference to a deleted chunk. Both pages build index.html;
@@ -15,7 +16,7 @@ export default defineConfig({
   root,
   base: './',
   publicDir: false,
-  plugins: [react(), tailwindcss(), viteSingleFile({ removeViteModuleLoader: true, outputFileName: `${page}.html` }), nonceAndEscapePlugin(page)],
+  plugins: [react(), tailwindcss(), pdfFontsPlugin(), viteSingleFile({ removeViteModuleLoader: true, outputFileName: `${page}.html` }), nonceAndEscapePlugin(page)],
   build: {
     // CMake builds into its own folder; a plain `npm run build` into ui/dist.
     outDir: process.env.QUARNEL_UI_OUT_DIR ?? fileURLToPath(new URL('./dist', import.meta.url)),

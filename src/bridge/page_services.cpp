@@ -32,11 +32,22 @@ constexpr std::string_view kBytesPath = "/__ipc/";
 
 // Events for the page's callbacks: a call of the bridge script's event entry,
 // which drops anything that does not carry this run's invoke key.
+// Follows the newest web view (automation replaces the first one).
 class WebViewChannel : public PageChannel {
  public:
-  WebViewChannel(WebKitWebView* view, std::string invoke_key) : view_(view), key_(std::move(invoke_key)) {}
+  explicit WebViewChannel(std::string invoke_key) : key_(std::move(invoke_key)) {}
+  WebViewChannel(const WebViewChannel&) = delete;
+  WebViewChannel& operator=(const WebViewChannel&) = delete;
+  ~WebViewChannel() override { attach(nullptr); }
+
+  void attach(WebKitWebView* view) {
+    if (view_) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+    view_ = view;
+    if (view_) g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+  }
 
   void send(std::uint32_t channel, const std::string& json_text) override {
+    if (!view_) return;
     std::string script = "window.__QUARNEL__&&window.__QUARNEL__.event(" + json(key_).dump() + "," +
                          std::to_string(channel) + "," + json_text + ")";
     webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
@@ -44,7 +55,7 @@ class WebViewChannel : public PageChannel {
   }
 
  private:
-  WebKitWebView* view_;
+  WebKitWebView* view_ = nullptr;
   std::string key_;
 };
 
@@ -71,7 +82,7 @@ PageBridge& bridge_for(const PageServices& services) {
   AppIdentity identity{config.product_name, config.version, config.identifier};
   bridge->router = std::make_unique<CommandRouter>(build_permission_grants(), std::move(folders), std::move(identity),
                                                    *bridge->desktop, make_invoke_key());
-  bridge->channel = std::make_unique<WebViewChannel>(services.web_view, bridge->router->invoke_key());
+  bridge->channel = std::make_unique<WebViewChannel>(bridge->router->invoke_key());
   bridge->router->set_page_channel(bridge->channel.get());
   return *bridge;
 }
@@ -192,6 +203,7 @@ class RequestReply {
 
 void install_page_services(const PageServices& services) {
   PageBridge& bridge = bridge_for(services);
+  bridge.channel->attach(services.web_view);
   WebKitUserContentManager* manager = services.content_manager;
   add_page_script(manager, page_bridge_script(bridge.router->invoke_key()));
   // Then the modules' own scripts in their registration order: file system

@@ -24,7 +24,8 @@ using updater::FoundUpdate;
 // verified bytes.
 struct UpdateHandle {
   FoundUpdate update;
-  std::optional<std::string> bytes;
+  // Shared with the install's worker, so the main loop never copies them.
+  std::shared_ptr<const std::string> bytes;
 };
 
 struct UpdaterState {
@@ -117,8 +118,8 @@ void run_update(ModuleContext& context, const std::shared_ptr<UpdateHandle>& han
   auto events = events_for(context, channel);
   if (install) state().installing = true;
   run_on_worker([&context, handle, setup, events, download, install, reply,
-                 bytes = download ? std::optional<std::string>() : handle->bytes] {
-    std::optional<std::string> package = bytes;
+                 downloaded = download ? nullptr : handle->bytes] {
+    std::shared_ptr<const std::string> package = downloaded;
     if (download) {
       auto fetched = updater::download_package(setup.settings, handle->update.package, events);
       if (!fetched) {
@@ -127,16 +128,15 @@ void run_update(ModuleContext& context, const std::shared_ptr<UpdateHandle>& han
           reply.fail(error);
         });
       }
-      package = std::move(*fetched);
+      package = std::make_shared<const std::string>(std::move(*fetched));
     }
     if (!install) {
-      return post_to_main([reply, handle, package = std::move(package)]() mutable {
-        handle->bytes = std::move(package);
+      return post_to_main([reply, handle, package] {
+        handle->bytes = package;
         reply.succeed("null");
       });
     }
-    auto installed = updater::install_package(setup.target, handle->update.manifest.version_text,
-                                              std::move(*package));
+    auto installed = updater::install_package(setup.target, handle->update.manifest.version_text, *package);
     post_to_main([&context, reply, installed = std::move(installed)] {
       state().installing = false;
       if (!installed) return reply.fail(installed.error());
@@ -183,7 +183,7 @@ void updater_check(ModuleContext& context, std::string_view, const CommandCall&,
       if (!found) return reply.fail(found.error());
       if (!*found) return reply.succeed("null");
       std::uint32_t rid = state().next_rid++;
-      auto handle = std::make_shared<UpdateHandle>(UpdateHandle{std::move(**found), std::nullopt});
+      auto handle = std::make_shared<UpdateHandle>(UpdateHandle{std::move(**found), nullptr});
       state().handles.emplace(rid, handle);
       reply.succeed_json(update_description(rid, context.app, handle->update));
     });

@@ -25,6 +25,7 @@ class PrefetchingSource final : public ByteSource {
 
   Result<std::size_t> read(char* buffer, std::size_t size) override;
   std::uint64_t size_hint() const override { return inner_->size_hint(); }
+  bool transcoded_from_utf16() const override { return inner_->transcoded_from_utf16(); }
 
  private:
   static constexpr std::size_t kBlockBytes = 1 << 20;

@@ -115,11 +115,11 @@ TEST(SheetFiles, AFifoOrALinkToOneIsRefusedAtOnce) {
   for (const Case& c : {Case{"net.csv", "Not a regular file"}, Case{"net.xlsx", "I/O error: Not a regular file"}}) {
     const quarnel::testing::Fifo fifo(dir / (std::string("fifo-") + c.name), "ID,From\n1,J1\n");
     const auto direct = parse_spreadsheet(fifo.path());
-    EXPECT_EQ(direct.ok() ? "rows " + direct.value() : direct.error(), c.expected) << c.name;
+    EXPECT_EQ(direct.ok() ? "rows" : direct.error(), c.expected) << c.name;
     const std::string link = dir / (std::string("link-") + c.name);
     std::filesystem::create_symlink(fifo.path(), link);
     const auto linked = parse_spreadsheet(link);
-    EXPECT_EQ(linked.ok() ? "rows " + linked.value() : linked.error(), c.expected) << c.name;
+    EXPECT_EQ(linked.ok() ? "rows" : linked.error(), c.expected) << c.name;
   }
   EXPECT_EQ(parse_spreadsheet("/dev/null.csv").error(), "No such file or directory (os error 2)");
 }

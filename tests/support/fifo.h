@@ -1,9 +1,10 @@
 #pragma once
-// A FIFO whose writer sends `content` once a reader opens it. A reader that
-// waits for a writer gets the content; one that refuses the FIFO leaves the
-// writer waiting until the destructor opens the FIFO itself, so neither kind
-// of reader makes the test hang.
+// A FIFO whose writer sends `content` to every reader that opens it, one
+// after the other. A reader that waits for a writer gets the content; one
+// that refuses the FIFO leaves the writer waiting for the next, until the
+// destructor lets it go: neither kind of reader makes the test hang.
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,7 @@ class Fifo {
 
  private:
   std::string path_;
+  std::atomic<bool> stopping_{false};
   std::thread writer_;
 };
 

@@ -6,6 +6,7 @@
 // request, so a test can change the answers while the server runs:
 //   { "/update.json": { "status": 200, "file": "/tmp/m.json" },
 //     "/pkg": { "file": "...", "noLength": true, "closeAfter": 1000, "delayMs": 50 },
+//     "/slow": { "file": "...", "pieceDelayMs": 100 },   (64 KiB pieces, a pause before each)
 //     "/gone": { "status": 404 }, "/empty": { "status": 204 } }
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:https';
@@ -37,6 +38,17 @@ const server = createServer({ cert: readFileSync(certFile), key: readFileSync(ke
     response.writeHead(status, route.reason, headers);
     if (route.text !== undefined) {
       response.end(route.text);
+      return;
+    }
+    if (route.pieceDelayMs) {
+      const bytes = readFileSync(route.file);
+      const piece = 64 * 1024;
+      const send = (at) => {
+        if (at >= bytes.length) return response.end();
+        response.write(bytes.subarray(at, at + piece));
+        setTimeout(() => send(at + piece), route.pieceDelayMs);
+      };
+      setTimeout(() => send(0), route.pieceDelayMs);
       return;
     }
     const end = route.closeAfter !== undefined ? route.closeAfter - 1 : undefined;

@@ -151,6 +151,15 @@ TEST_F(UpdaterModuleTest, CheckAnswersByTheManifestEndpoint) {
   }
 }
 
+TEST_F(UpdaterModuleTest, AHundredMegabyteManifestIsReadAndRefused) {
+  std::string body(100 * 1024 * 1024, ' ');
+  body += "{not json";
+  world->set_routes({{"/update.json", {{"file", world->write("huge.json", body)}}}});
+  CommandReply reply = call("plugin:updater|check");
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.text.rfind("the release JSON could not be read: ", 0), 0u) << reply.text;
+}
+
 TEST_F(UpdaterModuleTest, CheckDescribesTheUpdateAndFailsWithTheClientsText) {
   std::string file = world->write("described", "x");
   offer("0.5.0", file, "sig");

@@ -8,7 +8,7 @@ import { useShallow } from 'zustand/react/shallow';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { isSetValue, valueText, type HarnessNode } from '../stores/records';
-import { isNodeDimmed, pinDimMask, pinLabels } from './dimming';
+import { PIN_DIMMED_HOVER_OPACITY, PIN_DIMMED_OPACITY, isNodeDimmed, pinDimMask, pinLabels } from './dimming';
 import { nodeIndex } from './graphIndex';
 import { DIMMED_OPACITY } from './wireStyle';
 import { iconMarkup, iconUrl } from './iconImage';
@@ -16,6 +16,12 @@ import { useTextFit } from './useTextFit';
 import './connectorNode.css';
 
 const NO_PINS: readonly string[] = [];
+// Read by the fades in connectorNode.css.
+const DIMMED_CARD_STYLE = { '--quarnel-card-opacity': DIMMED_OPACITY } as CSSProperties;
+const DIMMED_ROW_STYLE = {
+  '--quarnel-pin-rest': PIN_DIMMED_OPACITY,
+  '--quarnel-pin-hover': PIN_DIMMED_HOVER_OPACITY,
+} as CSSProperties;
 const EXPAND_ICON = iconMarkup(ChevronDown, 20, 3);
 const COLLAPSE_ICON = iconMarkup(ChevronUp, 20, 3);
 
@@ -150,11 +156,12 @@ function PinRows({ id, pins, dark, live }: PinRowsProps) {
         return (
           <div
             key={pin}
-            className={`${EDGE_GRID} py-1 transition-opacity duration-200 ${
+            className={`${EDGE_GRID} quarnel-pin-row py-1 ${
               dimmed
-                ? `opacity-[0.22] hover:opacity-50 ${dark ? 'text-gray-600' : 'text-gray-400'}`
+                ? dark ? 'text-gray-600' : 'text-gray-400'
                 : `${dark ? 'text-gray-300 hover:bg-gray-700' : 'text-gray-800 hover:bg-gray-200'}`
             }`}
+            style={dimmed ? DIMMED_ROW_STYLE : undefined}
           >
             <HandleStack nodeId={id} type="target" pins={[pin]} live={live} />
             {/* The 240 px hold the text; the padding comes on top. */}
@@ -203,10 +210,10 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
     : `${dark ? 'border-gray-600' : 'border-gray-300'} shadow-[0_4px_15px_rgba(0,0,0,0.1)]`;
   return (
     <div
-      className={`w-max min-w-[180px] max-w-[280px] cursor-pointer rounded-lg border-2 transition-opacity duration-200 ${
+      className={`quarnel-card w-max min-w-[180px] max-w-[280px] cursor-pointer rounded-lg border-2 ${
         dark ? 'bg-gray-800' : 'bg-white'
       } ${border}`}
-      style={{ opacity: dimmed ? DIMMED_OPACITY : 1 }}
+      style={dimmed ? DIMMED_CARD_STYLE : undefined}
       onPointerEnter={() => setLive(true)}
       onPointerLeave={() => setLive(false)}
     >

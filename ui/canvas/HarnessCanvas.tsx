@@ -13,6 +13,7 @@ import { FitViewController } from './FitViewController';
 import { createDisplayWires, isTrunk } from './singleLine';
 import { historyKeyAction } from './undoRedoKeys';
 import { useBoxSelection } from './useBoxSelection';
+import { useQuietTransitions } from './quietTransitions';
 import { useWireRules } from './useWireRules';
 import { WireLayer, startBoxFromWire, type WireHandlers } from './WireLayer';
 import { HOVER_ACTIVE_ATTRIBUTE, isHoverGone } from './wireHover';
@@ -66,6 +67,8 @@ export function HarnessCanvas() {
     [displayWires, nodes, edges, singleLineMode],
   );
 
+  const area = useRef<HTMLDivElement>(null);
+  useQuietTransitions(area);
   const [tooltip, setTooltip] = useState<TrunkTooltip | null>(null);
   const { box, onPointerDown, onPointerMove, onPointerUp } = useBoxSelection();
   useHistoryKeys();
@@ -102,6 +105,7 @@ export function HarnessCanvas() {
 
   return (
     <div
+      ref={area}
       className={`relative h-full w-full ${dark ? 'bg-gray-950' : 'bg-gray-50'}`}
       {...(hoverActive ? { [HOVER_ACTIVE_ATTRIBUTE]: '' } : {})}
       onContextMenu={(event) => event.preventDefault()}

@@ -91,6 +91,8 @@ function WireDrawing(props: WireEdgeProps) {
   const runX = current.routedX ?? defaultRunX(sourceX, targetX, offset);
   const path = manhattanPath(sourceX, sourceY, runX, targetX, targetY);
   const width = wireWidth(hovered, trunk, data?.gauge);
+  // A wire is one stroke: its stroke's opacity looks exactly like the element's,
+  // without the offscreen group that WebKit paints for every element below 1.
   const opacity = dimmed ? DIMMED_OPACITY : 1;
   const stroke = strokeColour({ hovered, selected: selected === true, trunk, color: data?.color, theme });
   const labelText = trunk ? '' : wireLabelText(data, togglesFromMask((view >> TOGGLES_SHIFT) & 15));
@@ -108,7 +110,7 @@ function WireDrawing(props: WireEdgeProps) {
           className={hoverClass}
           stroke={UNDERLAY_STROKE}
           strokeWidth={underlayWidth(width)}
-          style={{ opacity, transition: WIRE_TRANSITION }}
+          style={{ strokeOpacity: opacity, transition: WIRE_TRANSITION }}
         />
       )}
       <BaseEdge
@@ -117,7 +119,7 @@ function WireDrawing(props: WireEdgeProps) {
         markerEnd={markerEnd}
         className={hoverClass}
         interactionWidth={20}
-        style={{ ...style, stroke, strokeWidth: width, opacity, cursor: 'pointer', transition: WIRE_TRANSITION }}
+        style={{ ...style, stroke, strokeWidth: width, strokeOpacity: opacity, cursor: 'pointer', transition: WIRE_TRANSITION }}
       />
       {anchor && (
         <EdgeLabelRenderer>

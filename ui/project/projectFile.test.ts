@@ -244,6 +244,7 @@ describe('loadProjectText', () => {
   it.each<[string, () => string]>([
     ['text that is not JSON', () => '{"version": 1, "appState": '],
     ['deep nesting', () => '['.repeat(200_000) + ']'.repeat(200_000)],
+    ['a 50 MB text cut short', () => `{"version":1,"appState":{"phase":"UPLOAD","rawRows":[{"A":"${'x'.repeat(50_000_000)}`],
     ['the version as a text', () => refusal((p) => (p.version = '1'))],
     ['version 2', () => refusal((p) => (p.version = 2))],
     ['no appState', () => refusal((p) => delete p.appState)],

@@ -138,7 +138,7 @@ describe('saveProjectAs and saveProject', () => {
     fake.dialogAnswers.save.push(path);
     await saveProjectAs(context);
     const saved = fake.readText(path);
-    vi.spyOn(fake.fs, 'writeTextFile').mockRejectedValue('No space left on device (os error 28)');
+    vi.spyOn(fake.fs, 'writeFile').mockRejectedValue('No space left on device (os error 28)');
     useHarnessStore.getState().setSearchQuery('lost');
     await saveProject(context);
     expect(fake.readText(path)).toBe(saved);

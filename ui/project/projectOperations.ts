@@ -55,6 +55,11 @@ async function rememberFolderOf(platform: Platform, path: string): Promise<void>
   }
 }
 
+/** The project text as UTF-8 bytes: the bridge carries bytes far faster than a text argument. */
+export function writeProject(platform: Platform, path: string): Promise<void> {
+  return platform.fs.writeFile(path, new TextEncoder().encode(serializeProject()));
+}
+
 function showSaveFailed(error: unknown): void {
   globalThis.alert(SAVE_FAILED_PREFIX + errorText(error));
 }
@@ -115,7 +120,7 @@ export async function saveProjectAs(context: ProjectHandlerContext): Promise<voi
     const defaultPath = await defaultProjectPath(platform);
     const path = await platform.dialog.save({ filters: [PROJECT_FILTER], defaultPath });
     if (!path) return;
-    await platform.fs.writeTextFile(path, serializeProject());
+    await writeProject(platform, path);
     useAppStore.getState().setCurrentProjectPath(path);
     markPathOwned(path);
     await rememberFolderOf(platform, path);
@@ -138,7 +143,7 @@ export async function saveProject(context: ProjectHandlerContext): Promise<void>
     return;
   }
   try {
-    await platform.fs.writeTextFile(path, serializeProject());
+    await writeProject(platform, path);
   } catch (error) {
     console.error('Failed to save:', error);
     showSaveFailed(error);

@@ -2,6 +2,7 @@
 // and the PDF dialog; the canvas fills the row and the panels float over it.
 import { ReactFlowProvider } from '@xyflow/react';
 import { HarnessCanvas } from '../canvas/HarnessCanvas';
+import { ExportPdfModal } from '../export/ExportPdfModal';
 import { DataPanel } from '../panels/DataPanel';
 import { QuickAccessPanel } from '../panels/QuickAccessPanel';
 import { useAppStore } from '../stores/appStore';
@@ -9,6 +10,9 @@ import { useAppStore } from '../stores/appStore';
 export function Visualizer() {
   const isSidebarOpen = useAppStore((s) => s.isSidebarOpen);
   const isDataPanelOpen = useAppStore((s) => s.isDataPanelOpen);
+  const viewerMode = useAppStore((s) => s.viewerMode);
+  const showExportPdfModal = useAppStore((s) => s.showExportPdfModal);
+  const setShowExportPdfModal = useAppStore((s) => s.setShowExportPdfModal);
   return (
     <ReactFlowProvider>
       <div data-testid="visualizer" className="relative flex-1 overflow-hidden">
@@ -16,6 +20,7 @@ export function Visualizer() {
         <HarnessCanvas />
       </div>
       {isDataPanelOpen && <DataPanel />}
+      {showExportPdfModal && !viewerMode && <ExportPdfModal isOpen onClose={() => setShowExportPdfModal(false)} />}
     </ReactFlowProvider>
   );
 }

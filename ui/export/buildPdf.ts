@@ -1,0 +1,145 @@
+// Export Build PDF: the picture of the diagram and the table of its rows in one
+// document. The canvas is altered only while it is captured and is always put
+// back, on success and on failure.
+import type { ReactFlowInstance, Viewport } from '@xyflow/react';
+import { platform } from '../platform';
+import type { AppState } from '../stores/appStore';
+import type { HarnessState } from '../stores/harnessStore';
+import type { HarnessNode, MappedRow, WireEdge } from '../stores/records';
+import { EXPORT_HIDDEN_CLASSES, captureCanvas } from './canvasCapture';
+import { exportBaseName } from './exportNaming';
+import { createBuildDocument } from './pdfDocument';
+import { rowsInView, tableBody } from './pdfTable';
+
+export type PdfMode = 'all' | 'active';
+
+export interface BuildPdfArgs {
+  mode: PdfMode;
+  reactFlowInstance: Pick<
+    ReactFlowInstance<HarnessNode, WireEdge>,
+    'getViewport' | 'setViewport' | 'fitView' | 'screenToFlowPosition' | 'getNodes'
+  >;
+  harnessStore: Pick<
+    HarnessState,
+    'activeFilters' | 'allSignalTypes' | 'searchQuery' | 'rawRows' | 'visibleColumns' | 'setActiveFilters' | 'setSearchQuery'
+  >;
+  appStore: Pick<AppState, 'theme' | 'currentProjectPath' | 'triggerToast'>;
+}
+
+export const NO_CANVAS_TEXT = 'Could not find React Flow canvas.';
+export const PDF_DONE_QUESTION = 'PDF Exported Successfully. Would you like to open it now?';
+/** The pause after the fit, so that the canvas has drawn the whole diagram before the capture. */
+export const FIT_REDRAW_MS = 350;
+
+/** How the document is written; only benchmarks change it. */
+export const pdfWriteSettings = { compress: true };
+
+const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+/** Marks the steps in the page's performance timeline, where the benchmark reads them. */
+function measure(name: string, start: number): void {
+  performance.measure(`quarnel-pdf-${name}`, { start, end: performance.now() });
+}
+
+interface HiddenElement {
+  element: HTMLElement;
+  display: string;
+}
+
+function hideExportHidden(): HiddenElement[] {
+  const selector = EXPORT_HIDDEN_CLASSES.map((c) => `.${c}`).join(',');
+  return [...document.querySelectorAll<HTMLElement>(selector)].map((element) => {
+    const display = element.style.display;
+    element.style.display = 'none';
+    return { element, display };
+  });
+}
+
+function showHidden(hidden: readonly HiddenElement[]): void {
+  for (const { element, display } of hidden) element.style.display = display;
+}
+
+function activeRows(args: BuildPdfArgs, canvas: HTMLElement): MappedRow[] {
+  const box = canvas.getBoundingClientRect();
+  const flow = args.reactFlowInstance;
+  const topLeft = flow.screenToFlowPosition({ x: box.left, y: box.top }, { snapToGrid: false });
+  const bottomRight = flow.screenToFlowPosition({ x: box.right, y: box.bottom }, { snapToGrid: false });
+  const view = { left: topLeft.x, top: topLeft.y, right: bottomRight.x, bottom: bottomRight.y };
+  return rowsInView(args.harnessStore.rawRows, flow.getNodes(), view);
+}
+
+export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
+  const { mode, reactFlowInstance: flow, harnessStore: harness, appStore: app } = args;
+  const canvas = document.querySelector<HTMLElement>('.react-flow');
+  if (!canvas) throw new Error(NO_CANVAS_TEXT);
+
+  let viewport: Viewport | undefined;
+  const filters = harness.activeFilters;
+  const search = harness.searchQuery;
+  let hidden: HiddenElement[] = [];
+  let viewRestored = false;
+  const restoreView = (always: boolean) => {
+    if (viewRestored) return;
+    viewRestored = true;
+    if (viewport && (always || mode === 'all')) flow.setViewport(viewport, { duration: 0 });
+    if (mode === 'all') {
+      harness.setActiveFilters(filters);
+      harness.setSearchQuery(search);
+    }
+    showHidden(hidden);
+  };
+
+  try {
+    viewport = flow.getViewport();
+    if (mode === 'all') {
+      harness.setActiveFilters([...harness.allSignalTypes]);
+      harness.setSearchQuery('');
+    }
+    hidden = hideExportHidden();
+    if (mode === 'all') {
+      await flow.fitView({ padding: 0.1, duration: 0 });
+      await wait(FIT_REDRAW_MS);
+    }
+    let start = performance.now();
+    const picture = await captureCanvas(canvas, app.theme);
+    measure('capture', start);
+    restoreView(false);
+
+    const rows = mode === 'all' ? harness.rawRows : activeRows(args, canvas);
+    const columns = [...harness.visibleColumns];
+    const body = tableBody(rows, columns);
+    const base = exportBaseName();
+
+    start = performance.now();
+    const path = await platform.dialog.save({
+      defaultPath: `${base}_Build_Export.pdf`,
+      filters: [{ name: 'PDF Document', extensions: ['pdf'] }],
+    });
+    measure('dialog', start);
+    if (path === null) return;
+
+    start = performance.now();
+    const doc = await createBuildDocument({
+      png: picture.png,
+      pngWidth: picture.width,
+      pngHeight: picture.height,
+      dark: app.theme === 'dark',
+      columns,
+      body,
+      base,
+      compress: pdfWriteSettings.compress,
+    });
+    const bytes = new Uint8Array(doc.output('arraybuffer'));
+    measure('document', start);
+    start = performance.now();
+    await platform.fs.writeFile(path, bytes);
+    measure('write', start);
+    app.triggerToast(`Saved to ${path}`);
+
+    const open = await platform.dialog.message(PDF_DONE_QUESTION, { title: 'Export Complete', kind: 'info', buttons: 'OkCancel' });
+    if (open) await platform.invoke('open_file_system', { path });
+  } catch (error) {
+    restoreView(true);
+    throw error;
+  }
+}

@@ -1,0 +1,197 @@
+// html-to-image copies every computed property of every element into the
+// picture's markup. WebKit lists about 400 of them, so a large harness made a
+// picture of more than 100 MB that the web view could not load. While a
+// capture runs, each element's computed style offers the capture only what
+// the picture needs: what differs from the element's parent (inherited
+// properties) or from the browser's own default for that element (the rest).
+// Styles are worked out once per kind of element (tag, classes, inline style,
+// SVG attributes, place among its siblings and the kind of its parent).
+
+const SVG_NS = 'http://www.w3.org/2000/svg';
+
+const INHERITED = new Set([
+  'border-collapse', 'border-spacing', 'caption-side', 'color', 'direction', 'empty-cells', 'font', 'font-family',
+  'font-feature-settings', 'font-kerning', 'font-optical-sizing', 'font-palette', 'font-size', 'font-size-adjust',
+  'font-stretch', 'font-style', 'font-synthesis', 'font-synthesis-small-caps', 'font-synthesis-style',
+  'font-synthesis-weight', 'font-variant', 'font-variant-alternates', 'font-variant-caps', 'font-variant-east-asian',
+  'font-variant-emoji', 'font-variant-ligatures', 'font-variant-numeric', 'font-variant-position',
+  'font-variation-settings', 'font-weight', 'font-width', 'hyphens', 'letter-spacing', 'line-break', 'line-height',
+  'list-style', 'list-style-image', 'list-style-position', 'list-style-type', 'orphans', 'overflow-wrap', 'quotes',
+  'tab-size', 'text-align', 'text-align-last', 'text-indent', 'text-justify', 'text-rendering', 'text-shadow',
+  'text-transform', 'text-wrap', 'text-wrap-mode', 'text-wrap-style', 'visibility', 'white-space',
+  'white-space-collapse', 'widows', 'word-break', 'word-spacing', 'word-wrap', 'writing-mode', 'text-orientation',
+  'text-combine-upright', 'text-underline-position', 'text-emphasis-position', 'text-emphasis-style',
+  'image-rendering', 'color-scheme', 'paint-order', 'fill', 'fill-opacity', 'fill-rule', 'stroke',
+  'stroke-dasharray', 'stroke-dashoffset', 'stroke-linecap', 'stroke-linejoin', 'stroke-miterlimit',
+  'stroke-opacity', 'stroke-width', 'clip-rule', 'color-interpolation', 'color-interpolation-filters',
+  'color-rendering', 'marker', 'marker-start', 'marker-mid', 'marker-end', 'shape-rendering', 'text-anchor',
+  'dominant-baseline', 'glyph-orientation-horizontal', 'glyph-orientation-vertical', 'ruby-position', 'math-style',
+  'math-depth', 'print-color-adjust', 'text-size-adjust', '-webkit-text-fill-color', '-webkit-text-stroke-color',
+  '-webkit-text-stroke-width', '-webkit-text-security', '-webkit-font-smoothing', '-webkit-locale',
+  '-webkit-hyphenate-character', '-webkit-line-break', '-webkit-nbsp-mode', '-webkit-text-orientation',
+  '-webkit-writing-mode', '-webkit-text-size-adjust', '-webkit-text-zoom', '-webkit-print-color-adjust',
+  '-webkit-border-horizontal-spacing', '-webkit-border-vertical-spacing', '-webkit-text-decorations-in-effect',
+  '-webkit-rtl-ordering', '-webkit-user-modify', '-webkit-box-direction',
+]);
+
+/** What a still picture never shows. */
+const UNSEEN = new Set([
+  'cursor', 'caret-color', 'pointer-events', '-webkit-tap-highlight-color', '-webkit-user-select', 'user-select',
+  '-webkit-user-drag', 'touch-action', 'transition', 'transition-property', 'transition-duration',
+  'transition-timing-function', 'transition-delay', 'transition-behavior', 'animation', 'will-change',
+  'column-rule-color', 'scroll-behavior', 'accent-color', 'interactivity', 'resize',
+]);
+
+/** Geometry that SVG elements carry in their attributes already. */
+const SVG_GEOMETRY = new Set(['d', 'x', 'y', 'cx', 'cy', 'r', 'rx', 'ry', 'width', 'height']);
+const SVG_GEOMETRY_ATTRIBUTES = new Set([...SVG_GEOMETRY, 'points', 'x1', 'x2', 'y1', 'y2']);
+
+type StyleMap = Map<string, string>;
+
+const OWN_TRANSFORM = /(^|;)\s*transform\s*:[^;]*/gi;
+
+function hasOwnTransform(element: Element): boolean {
+  return (element as HTMLElement).style?.transform !== undefined && (element as HTMLElement).style.transform !== '';
+}
+
+function readStyle(style: CSSStyleDeclaration): StyleMap {
+  const map: StyleMap = new Map();
+  for (let i = 0; i < style.length; i++) {
+    const name = style[i];
+    if (!name.startsWith('--')) map.set(name, style.getPropertyValue(name));
+  }
+  return map;
+}
+
+/** A border or outline side that draws nothing needs neither its style nor its colour. */
+function isInvisibleEdge(name: string, own: StyleMap): boolean {
+  if (name.startsWith('outline-') && name !== 'outline-offset') return own.get('outline-style') === 'none';
+  if (!name.startsWith('border') || !(name.endsWith('-color') || name.endsWith('-style'))) return false;
+  const widths = ['border-top-width', 'border-right-width', 'border-bottom-width', 'border-left-width'];
+  return widths.every((w) => own.get(w) === '0px');
+}
+
+export interface CompactStyles {
+  /** The text the capture writes into an element's style. */
+  styleText(element: Element): string;
+  dispose(): void;
+}
+
+/** Compact style texts for the elements under (and including) `root`. */
+export function createCompactStyles(root: Element, view: Window = window): CompactStyles {
+  const getStyle = view.getComputedStyle.bind(view);
+  const frame = view.document.createElement('iframe');
+  frame.setAttribute('aria-hidden', 'true');
+  frame.style.cssText = 'position:fixed;left:-10000px;top:0;width:10px;height:10px;visibility:hidden;border:0';
+  view.document.body.appendChild(frame);
+  const blank = frame.contentDocument as Document;
+  const blankView = frame.contentWindow as Window;
+
+  const defaults = new Map<string, StyleMap>();
+  const defaultsOf = (element: Element): StyleMap => {
+    const key = `${element.namespaceURI} ${element.localName}`;
+    let map = defaults.get(key);
+    if (!map) {
+      const probe = blank.createElementNS(element.namespaceURI, element.localName);
+      let host: Element = blank.body;
+      if (element.namespaceURI === SVG_NS && element.localName !== 'svg') {
+        host = blank.createElementNS(SVG_NS, 'svg');
+        blank.body.appendChild(host);
+      }
+      host.appendChild(probe);
+      map = readStyle(blankView.getComputedStyle(probe));
+      defaults.set(key, map);
+    }
+    return map;
+  };
+
+  const computed = new WeakMap<Element, StyleMap>();
+  const styleOf = (element: Element): StyleMap => {
+    let map = computed.get(element);
+    if (!map) {
+      map = readStyle(getStyle(element));
+      computed.set(element, map);
+    }
+    return map;
+  };
+
+  const kinds = new Map<string, number>();
+  const kindOf = new WeakMap<Element, number>();
+  const kind = (element: Element): number => {
+    let id = kindOf.get(element);
+    if (id !== undefined) return id;
+    const parent = element === root ? null : element.parentElement;
+    const svg = element.namespaceURI === SVG_NS;
+    let key = `${element.namespaceURI} ${element.localName}|${parent ? kind(parent) : -1}|`;
+    key += `${element.previousElementSibling ? 1 : 0}${element.nextElementSibling ? 1 : 0}`;
+    for (const a of element.attributes) {
+      // A card's or the viewport's own transform moves it without changing its style or its children's.
+      if (a.name === 'style') key += `|style=${a.value.replace(OWN_TRANSFORM, '')}`;
+      else if (a.name === 'class' || (svg && !SVG_GEOMETRY_ATTRIBUTES.has(a.name))) key += `|${a.name}=${a.value}`;
+    }
+    id = kinds.get(key);
+    if (id === undefined) {
+      id = kinds.size;
+      kinds.set(key, id);
+    }
+    kindOf.set(element, id);
+    return id;
+  };
+
+  const texts = new Map<number, string>();
+  const styleText = (element: Element): string => {
+    const text = kindText(element);
+    if (!hasOwnTransform(element)) return text;
+    return `${text} transform: ${getStyle(element).getPropertyValue('transform')};`;
+  };
+  const kindText = (element: Element): string => {
+    const id = kind(element);
+    let text = texts.get(id);
+    if (text !== undefined) return text;
+    const ownTransform = hasOwnTransform(element);
+    const own = styleOf(element);
+    const base = defaultsOf(element);
+    const parent = element === root || !element.parentElement ? null : styleOf(element.parentElement);
+    const svg = element.namespaceURI === SVG_NS;
+    const out: string[] = [];
+    for (const [name, value] of own) {
+      if (UNSEEN.has(name) || isInvisibleEdge(name, own) || (ownTransform && name === 'transform')) continue;
+      if (svg && SVG_GEOMETRY.has(name) && element.hasAttribute(name)) continue;
+      const reference = INHERITED.has(name) && parent ? parent.get(name) : base.get(name);
+      if (value !== reference) out.push(`${name}: ${value};`);
+    }
+    text = out.join(' ');
+    texts.set(id, text);
+    return text;
+  };
+
+  return { styleText, dispose: () => frame.remove() };
+}
+
+/**
+ * Runs a capture with the window's computed styles answering `cssText` with
+ * the compact text for the elements under `root`; everything else about them
+ * is the browser's own. The window's function is put back afterwards.
+ */
+export async function withCompactStyles<T>(root: Element, capture: () => Promise<T>, view: Window = window): Promise<T> {
+  const compact = createCompactStyles(root, view);
+  const original = view.getComputedStyle;
+  view.getComputedStyle = function compactComputedStyle(element: Element, pseudo?: string | null) {
+    const style = original.call(view, element, pseudo);
+    if (pseudo || !root.contains(element)) return style;
+    const text = compact.styleText(element);
+    return new Proxy(style, {
+      get(target, property) {
+        if (property === 'cssText') return text;
+        const value: unknown = Reflect.get(target, property, target);
+        return typeof value === 'function' ? (value as (...a: unknown[]) => unknown).bind(target) : value;
+      },
+    });
+  };
+  try {
+    return await capture();
+  } finally {
+    view.getComputedStyle = original;
+    compact.dispose();
+  }
+}

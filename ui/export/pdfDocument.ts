@@ -1,0 +1,82 @@
+// The build document: the picture of the diagram on page 1, the row table on
+// the pages after it, each table page with its footer.
+import { jsPDF } from 'jspdf';
+import { autoTable } from 'jspdf-autotable';
+import { PDF_FONT, addPdfFonts, glyphTest, printableText } from './pdfFont';
+
+/** 11 x 17 inches, landscape: every page is 1224 points wide and 792 high. */
+export const PAGE_WIDTH = 1224;
+export const PAGE_HEIGHT = 792;
+export const PAGE_MARGIN = 40;
+export const DARK_PAGE_RGB = [17, 24, 39] as const;
+
+export interface Placement {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+/** The picture scaled down (never up) to fit within the margins, centred on the page. */
+export function fitImage(width: number, height: number): Placement {
+  const factor = Math.min((PAGE_WIDTH - 2 * PAGE_MARGIN) / width, (PAGE_HEIGHT - 2 * PAGE_MARGIN) / height);
+  const scale = factor < 1 ? factor : 1;
+  const w = width * scale;
+  const h = height * scale;
+  return { x: (PAGE_WIDTH - w) / 2, y: (PAGE_HEIGHT - h) / 2, width: w, height: h };
+}
+
+export interface BuildDocumentInput {
+  /** The PNG as a data URL, and its size in pixels. */
+  png: string;
+  pngWidth: number;
+  pngHeight: number;
+  dark: boolean;
+  columns: string[];
+  body: string[][];
+  /** The export base name, for the footers. */
+  base: string;
+  /** Deflate the page contents (the table of 5,000 rows is about 19 MB without). */
+  compress?: boolean;
+}
+
+export function footerText(page: number, base: string): string {
+  return `Page ${page} - ${base}`;
+}
+
+export async function createBuildDocument(input: BuildDocumentInput): Promise<jsPDF> {
+  const doc = new jsPDF({ orientation: 'landscape', unit: 'pt', format: [PAGE_HEIGHT, PAGE_WIDTH], compress: input.compress ?? true });
+  await addPdfFonts(doc);
+
+  if (input.dark) {
+    doc.setFillColor(...DARK_PAGE_RGB);
+    doc.rect(0, 0, PAGE_WIDTH, PAGE_HEIGHT, 'F');
+  }
+  const place = fitImage(input.pngWidth, input.pngHeight);
+  // FAST: about half the time of the default for a near-identical size.
+  doc.addImage(input.png, 'PNG', place.x, place.y, place.width, place.height, undefined, 'FAST');
+
+  if (input.body.length === 0) return doc;
+  const regular = glyphTest(doc, 'normal');
+  const bold = glyphTest(doc, 'bold');
+  const head = input.columns.map((c) => printableText(c, bold));
+  const body = input.body.map((line) => line.map((c) => printableText(c, regular)));
+  const footerBase = printableText(input.base, regular);
+  doc.addPage([PAGE_HEIGHT, PAGE_WIDTH], 'landscape');
+  autoTable(doc, {
+    head: [head],
+    body,
+    startY: PAGE_MARGIN,
+    margin: PAGE_MARGIN,
+    styles: { font: PDF_FONT, fontSize: 8, minCellHeight: 14, cellPadding: 4, overflow: 'linebreak' },
+    headStyles: { fillColor: [59, 130, 246], textColor: 255, fontStyle: 'bold' },
+    alternateRowStyles: { fillColor: [249, 250, 251] },
+    didDrawPage: () => {
+      doc.setFont(PDF_FONT, 'normal');
+      doc.setFontSize(8);
+      doc.setTextColor(150);
+      doc.text(footerText(doc.getNumberOfPages(), footerBase), PAGE_MARGIN, PAGE_HEIGHT - 20);
+    },
+  });
+  return doc;
+}

@@ -1,0 +1,64 @@
+import type { jsPDF } from 'jspdf';
+
+/** The font family of the table and the footers: DejaVu Sans, which covers Latin, Greek, Cyrillic and the usual symbols. */
+export const PDF_FONT = 'DejaVuSans';
+export type PdfFontStyle = 'normal' | 'bold';
+
+/** Drawn for a character the font has no glyph for. */
+export const MISSING_GLYPH = '\u25A1';
+
+/**
+ * Embeds DejaVu Sans and its bold face in a document. The font texts are loaded
+ * only when a document is made, so the page does not evaluate them at start.
+ */
+export async function addPdfFonts(doc: jsPDF): Promise<void> {
+  const { regular, bold } = await import('virtual:quarnel-pdf-fonts');
+  doc.addFileToVFS('DejaVuSans.ttf', regular);
+  doc.addFont('DejaVuSans.ttf', PDF_FONT, 'normal');
+  doc.addFileToVFS('DejaVuSans-Bold.ttf', bold);
+  doc.addFont('DejaVuSans-Bold.ttf', PDF_FONT, 'bold');
+}
+
+interface GlyphMap {
+  characterToGlyph(code: number): number;
+}
+
+/** Whether the embedded face has a glyph for a code point. */
+export function glyphTest(doc: jsPDF, style: PdfFontStyle): (codePoint: number) => boolean {
+  doc.setFont(PDF_FONT, style);
+  const metadata = doc.getFont().metadata as GlyphMap;
+  const known = new Map<number, boolean>();
+  return (codePoint) => {
+    let has = known.get(codePoint);
+    if (has === undefined) {
+      // The writer encodes UTF-16 units one by one: a character beyond the first plane has no glyph there.
+      has = codePoint <= 0xffff && metadata.characterToGlyph(codePoint) !== 0;
+      known.set(codePoint, has);
+    }
+    return has;
+  };
+}
+
+/**
+ * A cell text the writer can draw whole: it stops a text at the first character
+ * without a glyph, so each such character becomes a visible box; tabs become
+ * spaces and any line break a plain line feed.
+ */
+export function printableText(text: string, hasGlyph: (codePoint: number) => boolean): string {
+  let out = '';
+  let changed = false;
+  const normalised = text.replace(/\r\n?/g, '\n');
+  for (const ch of normalised) {
+    const code = ch.codePointAt(0) as number;
+    if (code === 0x09) {
+      out += ' ';
+      changed = true;
+    } else if (code === 0x0a || hasGlyph(code)) {
+      out += ch;
+    } else {
+      out += MISSING_GLYPH;
+      changed = true;
+    }
+  }
+  return changed || normalised !== text ? out : text;
+}
