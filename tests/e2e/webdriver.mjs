@@ -317,6 +317,8 @@ export async function waitForDialog(display, mainWindowId) {
 // dialog did not take them: a busy program may not yet listen when they arrive.
 const DIALOG_ATTEMPTS = 3;
 const DIALOG_ANSWER_MS = 10000;
+// How long Return may take before a chooser's accept button is pressed instead.
+const CHOOSER_RETURN_MS = 3000;
 
 /** Whether the X window is still shown (a destroyed window counts as gone). */
 async function isShown(display, windowId) {
@@ -361,7 +363,7 @@ async function ownerOf(display, windowId) {
  * The dialog has answered: it is gone, or another window of its program, not the
  * one below it, came up over it (a question about the answer, such as replacing a file).
  */
-async function waitForAnswer(display, windowId, pid, owner) {
+async function waitForAnswer(display, { windowId, pid, owner }, timeoutMs = DIALOG_ANSWER_MS) {
   try {
     return await waitFor(
       async () => {
@@ -371,7 +373,7 @@ async function waitForAnswer(display, windowId, pid, owner) {
         const activePid = (await display.x('xdotool', ['getwindowpid', active]).catch(() => '')).trim();
         return activePid === pid;
       },
-      { what: 'the dialog to answer', timeoutMs: DIALOG_ANSWER_MS },
+      { what: 'the dialog to answer', timeoutMs },
     );
   } catch {
     return false;
@@ -379,15 +381,18 @@ async function waitForAnswer(display, windowId, pid, owner) {
 }
 
 /**
- * Runs `attempt` until the dialog answers, at most DIALOG_ATTEMPTS times; `attempt`
- * returns false when the dialog was not ready to take its keys.
+ * Runs `attempt(dialog)` until the dialog answers, at most DIALOG_ATTEMPTS times;
+ * `attempt` returns false when the dialog was not ready to take its keys.
  */
 async function answerDialog(display, windowId, what, attempt) {
-  const pid = (await display.x('xdotool', ['getwindowpid', windowId])).trim();
-  const owner = await ownerOf(display, windowId);
+  const dialog = {
+    windowId,
+    pid: (await display.x('xdotool', ['getwindowpid', windowId])).trim(),
+    owner: await ownerOf(display, windowId),
+  };
   for (let tries = 1; ; tries += 1) {
-    const sent = await attempt();
-    if (sent && (await waitForAnswer(display, windowId, pid, owner))) return;
+    const sent = await attempt(dialog);
+    if (sent && (await waitForAnswer(display, dialog))) return;
     if (!(await isShown(display, windowId))) return;
     if (tries === DIALOG_ATTEMPTS) throw new Error(`the dialog ${windowId} did not take ${what} in ${tries} tries`);
   }
@@ -423,10 +428,11 @@ async function readSelection(display, selection) {
  * (and opens it where hidden, unlike ctrl+l, which hides a focused one); the
  * paste arrives later than the keys after it, so the entry's text is read back
  * through the primary selection that selecting it all makes, and only then is
- * Return pressed. `locationBar` is kept for callers: both kinds take the same keys.
+ * Return pressed. `locationBar: false` marks a save dialog, whose accept button
+ * differs; the keys that fill the entry are the same for both.
  */
-export async function pasteIntoChooser(display, windowId, text, _options = { locationBar: true }) {
-  await answerDialog(display, windowId, `the path ${text}`, async () => {
+export async function pasteIntoChooser(display, windowId, text, { locationBar = true } = {}) {
+  await answerDialog(display, windowId, `the path ${text}`, async (dialog) => {
     await setSelection(display, 'clipboard', text);
     await setSelection(display, 'primary', '');
     if (!(await pressKeysInDialog(display, windowId, 'slash', 'ctrl+a', 'ctrl+v'))) return false;
@@ -438,7 +444,11 @@ export async function pasteIntoChooser(display, windowId, text, _options = { loc
       },
       { what: 'the pasted path', timeoutMs: DIALOG_ANSWER_MS, intervalMs: 200 },
     ).catch(() => 'missing');
-    return pasted === 'pasted' && pressKeysInDialog(display, windowId, 'Return');
+    if (pasted !== 'pasted' || !(await pressKeysInDialog(display, windowId, 'Return'))) return false;
+    // Return in the location entry is not taken while the chooser still reads the
+    // folder; its accept button is (the host labels it "_Open" or "_Save").
+    if (await waitForAnswer(display, dialog, CHOOSER_RETURN_MS)) return true;
+    return pressKeysInDialog(display, windowId, locationBar ? 'alt+o' : 'alt+s');
   });
 }
 
