@@ -10,7 +10,7 @@ import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync }
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  Session, WINDOW_TITLE, endProgram, findWindow, pasteIntoChooser, pressKeys, programPath, startDisplay, startDriver, waitFor, waitForDialog,
+  Session, WINDOW_TITLE, dismissDialog, endProgram, findWindow, pasteIntoChooser, pressKeys, programPath, startDisplay, startDriver, waitFor, waitForDialog,
 } from './webdriver.mjs';
 
 const examples = join(dirname(fileURLToPath(import.meta.url)), '../../ui/project/examples');
@@ -165,7 +165,7 @@ test('a BOM exported through the save dialog, and OK on "open it now" opens it w
   await pasteIntoChooser(display, await nextDialog(), bom, { locationBar: false });
   const question = await nextDialog();
   assert.equal((await display.x('xdotool', ['getwindowname', question])).trim(), 'Export Complete');
-  await pressKeys(display, question, 'Return');
+  await dismissDialog(display, question, 'Return');
   await waitFor(() => existsSync(opened) && readFileSync(opened, 'utf8').includes(bom), { what: 'the default program for .csv' });
   assert.deepEqual(readFileSync(bom), shipped('BOM_Report.csv'));
   await waitFor(async () => !(await page("return document.querySelector('#bom-title') !== null")), { what: 'the dialog to close' });
