@@ -1,10 +1,14 @@
+import { ErrorBoundary } from '@sentry/react';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './assets/styles.css';
 import { App } from './shell/App';
+import { CrashScreen } from './shell/CrashScreen';
+import { startErrorReporting } from './shell/errorReporting';
 import { installExportTestDoor } from './export/exportTestDoor';
 import { TestAboutDoor } from './shell/TestAboutDoor';
 
+startErrorReporting();
 installExportTestDoor();
 
 // Set only for the test build that talks to the tests' local servers.
@@ -14,7 +18,9 @@ const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <App />
+      <ErrorBoundary fallback={({ eventId, resetError }) => <CrashScreen eventId={eventId} resetError={resetError} />}>
+        <App />
+      </ErrorBoundary>
       {testDoors ? <TestAboutDoor /> : null}
     </StrictMode>,
   );

@@ -21,6 +21,8 @@ import { promisify } from 'node:util';
 const run = promisify(execFile);
 /** The title of the program's window. */
 export const WINDOW_TITLE = 'Quarnel - Intelligent Wire Harness Visualizer';
+/** The title of the page the window shows. */
+export const PAGE_TITLE = 'Quarnel Harness Visualizer';
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /** The program under test: scripts/e2e passes it in QUARNEL_EXE. */
