@@ -27,16 +27,16 @@ run: build
 test: build
 	@$(MAKE) --no-print-directory -k test-cpp test-ui test-e2e $(EXTRA_TESTS)
 
-test-cpp:
+test-cpp: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-ui: typecheck
 	@npx vitest run --passWithNoTests
 
-typecheck:
+typecheck: setup
 	@npx tsc --noEmit -p tsconfig.json
 
-test-e2e:
+test-e2e: build
 	@bash scripts/e2e $(BUILD_DIR)/quarnel
 
 clean:

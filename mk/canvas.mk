@@ -6,5 +6,5 @@
 
 bench-canvas: bench-canvas-page
 
-bench-canvas-page:
+bench-canvas-page: setup
 	@node bench/canvas/run.mjs

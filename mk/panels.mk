@@ -4,5 +4,5 @@
 
 bench-canvas: bench-panels
 
-bench-panels:
+bench-panels: setup
 	@node bench/canvas/panels.bench.mjs

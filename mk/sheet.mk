@@ -8,7 +8,8 @@
 FUZZ_CXX ?= clang++-14
 FUZZ_SECONDS ?= 30
 FUZZ_DIR := $(BUILD_DIR)/fuzz
-FUZZERS := csv_fuzzer workbook_fuzzer
+# Other subsystems add their harnesses to FUZZERS (mk/bridge.mk).
+FUZZERS += csv_fuzzer workbook_fuzzer
 SHEET_SOURCES := $(wildcard src/sheet/*.cpp)
 SHEET_HEADERS := $(wildcard src/sheet/*.h src/common/*.h) fuzz/fuzz_file.h
 FUZZ_OBJECTS := $(patsubst src/sheet/%.cpp,$(FUZZ_DIR)/obj/%.o,$(SHEET_SOURCES))
@@ -40,7 +41,8 @@ $(FUZZ_OBJECTS): | setup
 # Each fuzzer starts from fresh seeds in a scratch corpus; a finding fails the
 # run and leaves its input (crash-*, leak-*, timeout-*) in $(FUZZ_DIR).
 define run_fuzzers
-	@rm -rf $(FUZZ_DIR)/seeds $(FUZZ_DIR)/corpus && /usr/bin/python3 fuzz/make_seeds.py $(FUZZ_DIR)/seeds
+	@rm -rf $(FUZZ_DIR)/seeds $(FUZZ_DIR)/corpus && /usr/bin/python3 fuzz/make_seeds.py $(FUZZ_DIR)/seeds \
+	  && /usr/bin/python3 fuzz/make_command_seeds.py $(FUZZ_DIR)/seeds
 	@for f in $(FUZZERS); do \
 	  kind=$${f%_fuzzer}; mkdir -p $(FUZZ_DIR)/corpus/$$kind; \
 	  echo "fuzz: $$f for $(1) s"; \

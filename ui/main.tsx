@@ -1,16 +1,29 @@
+import { ErrorBoundary } from '@sentry/react';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './assets/styles.css';
 import { App } from './shell/App';
+import { CrashScreen } from './shell/CrashScreen';
+import { startErrorReporting } from './shell/errorReporting';
 import { installExportTestDoor } from './export/exportTestDoor';
+import { TestAboutDoor } from './shell/TestAboutDoor';
 
+startErrorReporting();
 installExportTestDoor();
+
+// Set only for the test build that talks to the tests' local servers.
+const testDoors = import.meta.env.VITE_QUARNEL_TEST_DOORS === '1';
 
 const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <App />
+      <ErrorBoundary fallback={({ eventId, resetError }) => <CrashScreen eventId={eventId} resetError={resetError} />}>
+        <App />
+      </ErrorBoundary>
+      {testDoors ? <TestAboutDoor /> : null}
     </StrictMode>,
   );
+  // The real-window tests reach the project handlers through this hook.
+  if (navigator.webdriver) void import('./project/automationHook').then((hook) => hook.installAutomationHook());
 }

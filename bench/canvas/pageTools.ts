@@ -69,15 +69,26 @@ export async function panFor(
 /**
  * A point over the empty pane with nothing else within `clearance` pixels, away
  * from the top-right controls, for a pan: dragging the pane keeps the pointer
- * over the same spot of the diagram, so it meets no wire on the way.
+ * over the same spot of the diagram, so it meets no wire on the way. A compact
+ * drawing that fills the view may leave no such room: the clearance then
+ * halves, down to 15 pixels.
  */
 export function emptyPanePoint(clearance = 60): { x: number; y: number } | null {
+  for (let room = clearance; room >= 15; room /= 2) {
+    const point = clearPanePoint(room);
+    if (point) return point;
+  }
+  return null;
+}
+
+function clearPanePoint(clearance: number): { x: number; y: number } | null {
   const w = window.innerWidth;
   const h = window.innerHeight;
   const isPane = (x: number, y: number) => document.elementFromPoint(x, y)?.classList.contains('react-flow__pane') === true;
+  const step = Math.min(10, clearance);
   const clear = (x: number, y: number) => {
-    for (let dy = -clearance; dy <= clearance; dy += 10) {
-      for (let dx = -clearance; dx <= clearance; dx += 10) if (!isPane(x + dx, y + dy)) return false;
+    for (let dy = -clearance; dy <= clearance; dy += step) {
+      for (let dx = -clearance; dx <= clearance; dx += step) if (!isPane(x + dx, y + dy)) return false;
     }
     return true;
   };

@@ -6,11 +6,12 @@ import { fileURLToPath } from 'node:url';
 import ELK from 'elkjs/lib/elk.bundled.js';
 import dagre from '@dagrejs/dagre';
 import { generateNetlist } from '../netlist/generate';
-import { computeHarnessLayout } from '../../ui/layout/layeredLayout';
+import { computeHarnessLayout, countLayers, findConnectedComponents } from '../../ui/layout/layeredLayout';
+import { CARD_WIDTH, layoutHeight } from '../../ui/layout/layerGeometry';
 import { placeNewNodes } from '../../ui/layout/placement';
 import { buildHarnessGraph } from '../../ui/stores/graphBuilding';
 import { useHarnessStore } from '../../ui/stores/harnessStore';
-import type { LayoutEntry } from '../../ui/stores/records';
+import type { HarnessNode, LayoutEntry, WireEdge } from '../../ui/stores/records';
 import { referenceSweep } from './referenceRoute';
 import { measureNodes, routingSweep, sweepWires } from './sweepInput';
 
@@ -31,7 +32,77 @@ async function median(run: () => unknown | Promise<unknown>, runs = RUNS): Promi
   return times[Math.floor(times.length / 2)];
 }
 
-const print = (kind: 'ms' | 'ratio', name: string, value: number) => console.log(`${kind} ${name} ${value.toFixed(kind === 'ms' ? 1 : 2)}`);
+const print = (kind: 'ms' | 'ratio' | 'count', name: string, value: number) =>
+  console.log(`${kind} ${name} ${value.toFixed(kind === 'ms' ? 1 : kind === 'count' ? 0 : 2)}`);
+
+// Harnesses whose first drawing is measured: connectors and wires.
+const DRAWN_HARNESSES = [
+  [60, 400],
+  [150, 1000],
+  [800, 5000],
+] as const;
+
+/**
+ * Breadth-first depth of the deepest component: the number of levels of the
+ * undirected breadth-first search from the nodes no wire enters (or, without
+ * such a node, the one with the most distinct targets).
+ */
+function breadthFirstDepth(nodes: readonly HarnessNode[], edges: readonly WireEdge[]): number {
+  let deepest = 0;
+  for (const component of findConnectedComponents(nodes, edges)) {
+    const ids = new Set(component.map((n) => n.id));
+    const around = new Map(component.map((n) => [n.id, new Set<string>()]));
+    const entered = new Set<string>();
+    const targets = new Map(component.map((n) => [n.id, new Set<string>()]));
+    for (const e of edges) {
+      if (!ids.has(e.source) || !ids.has(e.target)) continue;
+      around.get(e.source)!.add(e.target);
+      around.get(e.target)!.add(e.source);
+      targets.get(e.source)!.add(e.target);
+      entered.add(e.target);
+    }
+    let roots = component.filter((n) => !entered.has(n.id)).map((n) => n.id);
+    if (roots.length === 0) roots = [component.reduce((a, b) => (targets.get(b.id)!.size > targets.get(a.id)!.size ? b : a)).id];
+    const level = new Map(roots.map((r) => [r, 0]));
+    const queue = [...roots];
+    for (let head = 0; head < queue.length; head++) {
+      for (const next of around.get(queue[head])!) {
+        if (!level.has(next)) {
+          level.set(next, level.get(queue[head])! + 1);
+          queue.push(next);
+        }
+      }
+    }
+    deepest = Math.max(deepest, Math.max(...level.values()) + 1);
+  }
+  return deepest;
+}
+
+/** Layers of the deepest component, as the layout draws it. */
+function layerCount(nodes: readonly HarnessNode[], edges: readonly WireEdge[]): number {
+  let deepest = 0;
+  for (const component of findConnectedComponents(nodes, edges)) deepest = Math.max(deepest, countLayers(component, edges));
+  return deepest;
+}
+
+/** Width ÷ height of the drawing: cards as wide as the widest card, as tall as the layout counts them. */
+function drawingAspect(laidOut: readonly HarnessNode[]): number {
+  const left = Math.min(...laidOut.map((n) => n.position.x));
+  const right = Math.max(...laidOut.map((n) => n.position.x + CARD_WIDTH));
+  const top = Math.min(...laidOut.map((n) => n.position.y));
+  const bottom = Math.max(...laidOut.map((n) => n.position.y + layoutHeight(n)));
+  return (right - left) / (bottom - top);
+}
+
+function printDrawnHarnesses() {
+  for (const [connectors, wires] of DRAWN_HARNESSES) {
+    const rows = generateNetlist({ connectors, wires, seed: 42 });
+    const { nodes, edges } = buildHarnessGraph(rows, { viewerMode: false, columnMapping: {}, rawHeaders: [], remembered: new Map() });
+    print('count', `layers_${connectors}`, layerCount(nodes, edges));
+    print('count', `bfs_depth_${connectors}`, breadthFirstDepth(nodes, edges));
+    print('ratio', `aspect_${connectors}`, drawingAspect(nodes));
+  }
+}
 
 function benchGraph() {
   const rows = generateNetlist({ connectors: 800, wires: 5000, seed: 42 });
@@ -66,6 +137,8 @@ async function main() {
   const pairs = new Set(graph.edges.map((e) => `${e.source}\u0000${e.target}`));
   const reversed = graph.edges.filter((e) => e.source !== e.target && pairs.has(`${e.target}\u0000${e.source}`)).length;
   console.log(`# ${graph.nodes.length} connectors, ${graph.edges.length} wires, ${jumpers} jumpers, ${reversed} wires with a reverse partner`);
+
+  printDrawnHarnesses();
 
   // warm up the JIT once on every path
   useHarnessStore.getState().ingestData(rows);

@@ -5,46 +5,15 @@ import { STRICTLY_REQUIRED_KEYS } from '../../ui/import/mappingFields';
 import { proposeMapping } from '../../ui/import/mappingProposal';
 import { processAndValidateData } from '../../ui/import/validation';
 import { useHarnessStore } from '../../ui/stores/harnessStore';
-import type { RawRow } from '../../ui/stores/records';
-import { generateNetlist } from '../netlist/generate';
+import { generatedSheetRows } from '../netlist/sheetRows';
 
 const WIRES = 5000;
 const CONNECTORS = 800;
 const RUNS = 5;
 
-// Headers as a sheet writes them, so the mapping is the proposal's own.
-const SHEET_HEADERS: Record<string, string> = {
-  ID: 'Wire/Circuit ID',
-  From_ID: 'From Designator',
-  From_Description: 'FROM Description',
-  From_Connector_PN: 'From Connector PN',
-  From_Cavity: 'From Cavity',
-  From_Terminal_PN: 'From Contact PN',
-  To_ID: 'To Designator',
-  To_Description: 'TO Description',
-  To_Connector_PN: 'To Connector PN',
-  To_Cavity: 'To Cavity',
-  To_Terminal_PN: 'To Contact PN',
-  Twisted_With: 'Twisted With',
-  Signal_Name: 'Net Name',
-  Signal_Type: 'Signal Type',
-  Wire_color: 'Wire Color',
-  Wire_gauge: 'Wire Size',
-  Wire_length: 'Wire Length',
-};
-
-function sheetRows(): RawRow[] {
-  const headers = Object.entries(SHEET_HEADERS).sort(([, a], [, b]) => (a < b ? -1 : a > b ? 1 : 0));
-  return generateNetlist({ connectors: CONNECTORS, wires: WIRES, seed: 20240601 }).map((row) => {
-    const raw: RawRow = {};
-    for (const [key, header] of headers) raw[header] = (row[key] as string | undefined) ?? '';
-    return raw;
-  });
-}
-
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const rows = sheetRows();
+const rows = generatedSheetRows({ connectors: CONNECTORS, wires: WIRES, seed: 20240601 });
 const { mapping } = proposeMapping(Object.keys(rows[0]));
 const validateTimes: number[] = [];
 const totalTimes: number[] = [];

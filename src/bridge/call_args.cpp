@@ -125,6 +125,28 @@ Result<std::optional<std::int32_t>> ArgReader::optional_i32(std::string_view key
   return std::optional<std::int32_t>(static_cast<std::int32_t>(value.get<std::int64_t>()));
 }
 
+Result<std::optional<std::uint32_t>> ArgReader::optional_u32(std::string_view key) const {
+  auto found = optional_value(key);
+  if (!found) return Error{found.error()};
+  if (!found.value()) return std::optional<std::uint32_t>();
+  const json& value = *found.value();
+  bool whole = value.is_number_integer() &&
+               (value.is_number_unsigned() ? value.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()
+                                           : value.get<std::int64_t>() >= 0 &&
+                                                 value.get<std::int64_t>() <= std::numeric_limits<std::uint32_t>::max());
+  if (!whole) return wrong_type(key, value, "u32");
+  return std::optional<std::uint32_t>(static_cast<std::uint32_t>(value.get<std::uint64_t>()));
+}
+
+Result<std::uint32_t> ArgReader::u32(std::string_view key) const {
+  auto found = require(key);
+  if (!found) return Error{found.error()};
+  auto value = optional_u32(key);
+  if (!value) return Error{value.error()};
+  if (!value.value()) return wrong_type(key, nullptr, "u32");
+  return *value.value();
+}
+
 Result<std::vector<std::string>> ArgReader::string_list(std::string_view key) const {
   auto found = require(key);
   if (!found) return Error{found.error()};

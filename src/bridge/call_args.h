@@ -29,6 +29,8 @@ class ArgReader {
   Result<std::optional<std::string>> optional_string(std::string_view key) const;
   Result<std::optional<bool>> optional_bool(std::string_view key) const;
   Result<std::optional<std::int32_t>> optional_i32(std::string_view key) const;
+  Result<std::optional<std::uint32_t>> optional_u32(std::string_view key) const;
+  Result<std::uint32_t> u32(std::string_view key) const;
   Result<std::vector<std::string>> string_list(std::string_view key) const;
   // The raw value of an optional key (absent and null give nullptr), for nested shapes.
   Result<const nlohmann::json*> optional_value(std::string_view key) const;

@@ -20,7 +20,7 @@ CommandRouter::CommandRouter(PermissionGrants grants, ScopeFolders folders, AppI
       folders_(std::move(folders)),
       app_(std::move(app)),
       scope_(grants_.fs_scope(), folders_),
-      context_{scope_, folders_, app_, desktop},
+      context_{scope_, folders_, app_, desktop, false},
       invoke_key_(std::move(invoke_key)) {}
 
 bool CommandRouter::route(CommandCall call, const CallSource& source, Reply::Sink sink) {

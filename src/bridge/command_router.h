@@ -24,6 +24,7 @@ class CommandRouter {
 
   const std::string& invoke_key() const { return invoke_key_; }
   FsScope& scope() { return scope_; }
+  void set_page_channel(PageChannel* channel) { context_.channel = channel; }
 
  private:
   void route_module_call(const CommandCall& call, const CallSource& source, const Reply& reply);

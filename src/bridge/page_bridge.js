@@ -9,14 +9,36 @@
   var handlers = window.webkit && window.webkit.messageHandlers;
   var channel = handlers && handlers.quarnel;
   var slots = new Map();
+  // Callbacks that receive the host's events for one call (download progress).
+  var channels = new Map();
 
-  function newSlot(fn) {
+  // A random 32-bit id that `table` does not hold yet, kept for `fn`.
+  function keep(table, fn) {
     var id;
     do {
       id = crypto.getRandomValues(new Uint32Array(1))[0];
-    } while (slots.has(id));
-    slots.set(id, fn);
+    } while (table.has(id));
+    table.set(id, fn);
     return id;
+  }
+
+  function newSlot(fn) {
+    return keep(slots, fn);
+  }
+
+  function newChannel(fn) {
+    return keep(channels, fn);
+  }
+
+  function closeChannel(id) {
+    channels.delete(id);
+  }
+
+  // The host's entry for events; a message without this run's key is dropped.
+  function event(key, id, message) {
+    if (key !== invokeKey) return;
+    var fn = channels.get(id);
+    if (fn) fn(message);
   }
 
   function run(id, value) {
@@ -100,7 +122,7 @@
   }
 
   Object.defineProperty(window, '__QUARNEL__', {
-    value: Object.freeze({ invoke: invoke }),
+    value: Object.freeze({ invoke: invoke, channel: newChannel, closeChannel: closeChannel, event: event }),
     writable: false,
     configurable: false,
     enumerable: false

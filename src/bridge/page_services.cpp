@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app_paths.h"
+#include "bridge/call_message.h"
 #include "bridge/command_router.h"
 #include "bridge/invoke_key.h"
 #include "bridge/page_scripts.h"
@@ -29,8 +30,38 @@ using nlohmann::json;
 constexpr const char* kChannel = "quarnel";
 constexpr std::string_view kBytesPath = "/__ipc/";
 
+// Events for the page's callbacks: a call of the bridge script's event entry,
+// which drops anything that does not carry this run's invoke key.
+// Follows the newest web view (automation replaces the first one).
+class WebViewChannel : public PageChannel {
+ public:
+  explicit WebViewChannel(std::string invoke_key) : key_(std::move(invoke_key)) {}
+  WebViewChannel(const WebViewChannel&) = delete;
+  WebViewChannel& operator=(const WebViewChannel&) = delete;
+  ~WebViewChannel() override { attach(nullptr); }
+
+  void attach(WebKitWebView* view) {
+    if (view_) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+    view_ = view;
+    if (view_) g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+  }
+
+  void send(std::uint32_t channel, const std::string& json_text) override {
+    if (!view_) return;
+    std::string script = "window.__QUARNEL__&&window.__QUARNEL__.event(" + json(key_).dump() + "," +
+                         std::to_string(channel) + "," + json_text + ")";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+  }
+
+ private:
+  WebKitWebView* view_ = nullptr;
+  std::string key_;
+};
+
 struct PageBridge {
   std::unique_ptr<GtkDesktop> desktop;
+  std::unique_ptr<WebViewChannel> channel;
   std::unique_ptr<CommandRouter> router;
   std::string window_label;
 };
@@ -51,6 +82,8 @@ PageBridge& bridge_for(const PageServices& services) {
   AppIdentity identity{config.product_name, config.version, config.identifier};
   bridge->router = std::make_unique<CommandRouter>(build_permission_grants(), std::move(folders), std::move(identity),
                                                    *bridge->desktop, make_invoke_key());
+  bridge->channel = std::make_unique<WebViewChannel>(bridge->router->invoke_key());
+  bridge->router->set_page_channel(bridge->channel.get());
   return *bridge;
 }
 
@@ -93,19 +126,7 @@ class MessageReply {
 std::optional<CommandCall> call_from_message(JSCValue* value) {
   if (!jsc_value_is_string(value)) return std::nullopt;
   GCharPtr text(jsc_value_to_string(value));
-  json message = json::parse(text.get(), nullptr, false);
-  if (!message.is_object()) return std::nullopt;
-  auto cmd = message.find("cmd");
-  auto key = message.find("invokeKey");
-  if (cmd == message.end() || !cmd->is_string() || key == message.end() || !key->is_string()) return std::nullopt;
-  CommandCall call;
-  call.name = cmd->get<std::string>();
-  call.invoke_key = key->get<std::string>();
-  if (auto args = message.find("args"); args != message.end()) call.args = std::move(*args);
-  if (auto options = message.find("options"); options != message.end() && options->is_object()) {
-    call.options = std::move(*options);
-  }
-  return call;
+  return call_from_message_text(text.get());
 }
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -161,7 +182,8 @@ std::optional<CommandCall> call_from_request(WebKitURISchemeRequest* request, st
   call.name = std::move(*name);
   call.invoke_key = key;
   call.args = RawBytes{std::move(*body)};
-  json options = json::parse(options_text->empty() ? "{}" : *options_text, nullptr, false);
+  json options =
+      json::parse(replace_lone_surrogate_escapes(options_text->empty() ? "{}" : *options_text), nullptr, false);
   if (options.is_object()) call.options = std::move(options);
   return call;
 }
@@ -181,6 +203,7 @@ class RequestReply {
 
 void install_page_services(const PageServices& services) {
   PageBridge& bridge = bridge_for(services);
+  bridge.channel->attach(services.web_view);
   WebKitUserContentManager* manager = services.content_manager;
   add_page_script(manager, page_bridge_script(bridge.router->invoke_key()));
   // Then the modules' own scripts in their registration order: file system

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "app_paths.h"
+#include "build_settings.h"
 #include "page_origin.h"
 #include "page_services.h"
 #include "scheme_handler.h"
@@ -29,6 +30,33 @@ gboolean refuse_dropped_files(GtkWidget*, GdkDragContext* drag, gint, gint, guin
   return FALSE;
 }
 
+// Test builds only: the tests' local HTTPS servers on 127.0.0.1 use a
+// self-signed certificate that the web view then accepts for that host alone.
+void trust_test_certificate(WebKitWebContext* context) {
+  const char* path = build_settings::kTestTrustedCertificate;
+  if (path[0] == '\0') return;
+  GError* raw = nullptr;
+  GObjectPtr<GTlsCertificate> certificate(g_tls_certificate_new_from_file(path, &raw));
+  GLibPtr<GError, g_error_free> error(raw);
+  if (!certificate) {
+    g_printerr("quarnel: cannot load the test certificate %s: %s\n", path, error ? error->message : "unknown error");
+    return;
+  }
+  webkit_web_context_allow_tls_certificate_for_host(context, certificate.get(), "127.0.0.1");
+}
+
+const char* termination_text(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "exceeded its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      return "was ended by the program";
+  }
+  return "ended";
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const AppContext& app, const MainWindowConfig& config, LoadedHook on_first_load)
@@ -53,6 +81,7 @@ std::optional<std::string> MainWindow::open() {
   webkit_web_context_set_automation_allowed(web_context_.get(), TRUE);
   g_signal_connect(web_context_.get(), "automation-started", G_CALLBACK(&on_automation_started), this);
   register_page_scheme(web_context_.get(), app_);
+  trust_test_certificate(web_context_.get());
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, config_.title.c_str());
@@ -89,6 +118,7 @@ WebKitWebView* MainWindow::create_web_view(bool controlled_by_automation) {
                                             "is-controlled-by-automation", controlled_by_automation, nullptr));
   g_signal_connect(view, "load-changed", G_CALLBACK(&on_load_changed), this);
   g_signal_connect(view, "close", G_CALLBACK(&on_web_view_close), this);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(&on_web_process_terminated), this);
   if (config_.drag_drop_enabled) g_signal_connect(view, "drag-drop", G_CALLBACK(&refuse_dropped_files), nullptr);
   const PageServices services{web_context_.get(), content.get(), view, window_, &app_};
   install_page_services(services);
@@ -134,6 +164,16 @@ void MainWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer
 void MainWindow::on_web_view_close(WebKitWebView*, gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
   if (window->window_) gtk_widget_destroy(GTK_WIDGET(window->window_));
+}
+
+// A page whose web process died would leave a blank window for ever: load it
+// again, which starts a new web process; the user is back at the start screen.
+void MainWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
+  auto* window = static_cast<MainWindow*>(self);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  g_printerr("quarnel: the page's web process %s; loading the page again\n", termination_text(reason));
+  const std::string url = std::string(kPageOrigin) + "/" + window->config_.url;
+  webkit_web_view_load_uri(view, url.c_str());
 }
 
 }  // namespace quarnel

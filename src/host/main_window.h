@@ -34,6 +34,7 @@ class MainWindow {
   static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void on_web_view_close(WebKitWebView*, gpointer self);
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
 
   const AppContext& app_;
   const MainWindowConfig& config_;

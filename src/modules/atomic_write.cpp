@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -25,8 +26,13 @@ class TempFile {
  public:
   // Each writer gets its own name, so two saves of one path never share a file.
   static std::optional<TempFile> create(const std::string& folder, const std::string& name) {
+    // "." + base + "." + up to 10 digits + ".tmp" must fit the system's name
+    // limit, or a target with a long name could never be written: the random
+    // number makes the name unique, so the base may be cut short.
+    static constexpr std::size_t kAddedBytes = 16;
+    const std::string base = name.substr(0, NAME_MAX - kAddedBytes);
     for (int attempt = 0; attempt < 16; ++attempt) {
-      std::string path = folder + "/." + name + "." + std::to_string(random_u32()) + ".tmp";
+      std::string path = folder + "/." + base + "." + std::to_string(random_u32()) + ".tmp";
       UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
       if (fd) return TempFile(std::move(path), std::move(fd));
       if (errno != EEXIST) return std::nullopt;

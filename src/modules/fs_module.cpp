@@ -1,7 +1,5 @@
 #include "modules/fs_module.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -9,8 +7,8 @@
 #include "assets/utf8_text.h"
 #include "bridge/call_args.h"
 #include "modules/atomic_write.h"
+#include "sheet/file_handle.h"
 #include "sheet/os_error.h"
-#include "platform/unique_fd.h"
 
 namespace quarnel {
 
@@ -35,18 +33,16 @@ std::optional<std::string> checked_path(ModuleContext& context, std::string_view
 }
 
 Result<std::string> read_whole_file(const std::string& path) {
-  auto failed = [&](int error_number) {
-    return failure("failed to read file " + path + ": " + sheet::os_error_text(error_number));
-  };
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return failed(errno);
+  auto failed = [&](const std::string& why) { return failure("failed to read file " + path + ": " + why); };
+  auto file = sheet::FileHandle::open_read_only(path);
+  if (!file) return failed(file.error());
   std::string bytes;
   char buffer[65536];
   for (;;) {
-    ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-    if (count == 0) return bytes;
-    if (count < 0 && errno != EINTR) return failed(errno);
-    if (count > 0) bytes.append(buffer, static_cast<std::size_t>(count));
+    auto count = file->read(buffer, sizeof buffer);
+    if (!count) return failed(count.error());
+    if (*count == 0) return bytes;
+    bytes.append(buffer, *count);
   }
 }
 

@@ -1,8 +1,14 @@
 #include "modules/fs_scope.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <system_error>
+
+#include "sheet/os_error.h"
 
 namespace quarnel {
 
@@ -26,20 +32,43 @@ std::string resolve_path(std::string_view path) {
   fs::path absolute(path);
   if (absolute.is_relative()) absolute = fs::current_path(ec) / absolute;
   // Lexical first: no ".." is left for a symbolic link to reinterpret later.
-  absolute = absolute.lexically_normal();
+  std::string normal = without_trailing_separator(absolute.lexically_normal().string());
 
   // The longest part that exists gets its links resolved; the rest (which
-  // does not exist, so holds no link) is appended as it is.
-  fs::path existing = absolute;
-  fs::path rest;
-  while (!fs::exists(existing, ec) && existing.has_relative_path()) {
-    rest = rest.empty() ? existing.filename() : existing.filename() / rest;
-    existing = existing.parent_path();
+  // does not exist, so holds no link) is appended as it is. The parts are
+  // tried in place by moving the end of one text, so the work stays linear in
+  // the number of components.
+  std::size_t end = normal.size();
+  struct stat info;
+  while (end > 1) {
+    const char saved = normal[end];  // the terminating NUL when end == size()
+    normal[end] = '\0';
+    const bool exists = ::stat(normal.c_str(), &info) == 0;
+    normal[end] = saved;
+    if (exists) break;
+    const std::size_t slash = normal.rfind('/', end - 1);
+    end = slash == std::string::npos || slash == 0 ? 1 : slash;
   }
-  fs::path real = fs::canonical(existing, ec);
+  const std::string existing = normal.substr(0, end);
+  std::string_view rest = std::string_view(normal).substr(end);
+  while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+  std::string real = fs::canonical(existing, ec).string();
   if (ec) real = existing;
-  fs::path resolved = rest.empty() ? real : real / rest;
-  return without_trailing_separator(resolved.lexically_normal().string());
+  if (rest.empty()) return without_trailing_separator(fs::path(real).lexically_normal().string());
+  if (real.empty() || real.back() != '/') real.push_back('/');
+  real.append(rest);
+  return without_trailing_separator(fs::path(real).lexically_normal().string());
+}
+
+Status within_name_limits(std::string_view path) {
+  // PATH_MAX counts the terminating NUL.
+  if (path.size() >= PATH_MAX) return failure(sheet::os_error_text(ENAMETOOLONG));
+  std::size_t component = 0;
+  for (char c : path) {
+    component = c == '/' ? 0 : component + 1;
+    if (component > NAME_MAX) return failure(sheet::os_error_text(ENAMETOOLONG));
+  }
+  return success();
 }
 
 std::string forbidden_text(std::string_view path) {
@@ -86,6 +115,8 @@ bool FsScope::matches(const std::vector<Pattern>& patterns, const std::string& r
 Result<std::string> FsScope::check(std::string_view path, FsAccess access) const {
   // A NUL byte would cut the path short where the system reads it.
   if (path.find('\0') != std::string_view::npos) return failure(forbidden_text(path));
+  // What the system would refuse anyway: refused before any work on it.
+  if (auto fits = within_name_limits(path); !fits) return failure(fits.error());
   std::string resolved = resolve_path(path);
   auto listed = [&](const std::vector<std::string>& list) {
     return std::find(list.begin(), list.end(), resolved) != list.end();

@@ -25,6 +25,10 @@ enum class FsAccess { read_write, exists };
 // then uses this form, so what was checked is what is touched.
 std::string resolve_path(std::string_view path);
 
+// A path longer than PATH_MAX or with a component longer than NAME_MAX fails
+// with the system's own text, "File name too long (os error 36)".
+Status within_name_limits(std::string_view path);
+
 // "forbidden path: <path>"
 std::string forbidden_text(std::string_view path);
 

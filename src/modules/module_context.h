@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "bridge/command_call.h"
+#include "bridge/page_channel.h"
 #include "modules/fs_scope.h"
 #include "platform/desktop.h"
 
@@ -22,6 +23,10 @@ struct ModuleContext {
   const ScopeFolders& folders;
   const AppIdentity& app;
   Desktop& desktop;
+  // Set by the first restart request: the window it closes must not be closed twice.
+  bool restart_pending = false;
+  // Where events for the page's callbacks go; none outside a window.
+  PageChannel* channel = nullptr;
 };
 
 // `command` is the name after "plugin:<module>|"; the reply may come later.

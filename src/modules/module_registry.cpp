@@ -12,6 +12,7 @@
 #include "modules/path_module.h"
 #include "modules/process_module.h"
 #include "modules/shell_module.h"
+#include "modules/updater_module.h"
 
 namespace quarnel {
 
@@ -34,7 +35,12 @@ constexpr std::pair<std::string_view, ModuleCommand> kCommands[] = {
     {"plugin:path|resolve_directory", path_resolve_directory},
     {"plugin:process|exit", process_exit},
     {"plugin:process|restart", process_restart},
+    {"plugin:resources|close", resources_close},
     {"plugin:shell|open", shell_open},
+    {"plugin:updater|check", updater_check},
+    {"plugin:updater|download", updater_download},
+    {"plugin:updater|download_and_install", updater_download_and_install},
+    {"plugin:updater|install", updater_install},
 };
 
 }  // namespace

@@ -7,6 +7,8 @@ namespace quarnel {
 void process_restart(ModuleContext& context, std::string_view, const CommandCall&, const Reply& reply) {
   // Answered first: the page's call ends before the loop does.
   reply.succeed("null");
+  if (context.restart_pending) return;
+  context.restart_pending = true;
   context.desktop.restart();
 }
 

@@ -1,14 +1,30 @@
 #include "modules/shell_module.h"
 
-#include <regex>
+#include <array>
 
 #include "bridge/call_args.h"
 
 namespace quarnel {
 
+namespace {
+
+bool is_word_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+// One of the schemes, a word character, then at least one more character on
+// the same line. Scanned by hand: a backtracking matcher recurses per
+// character and overflows the stack on a long address.
 bool address_may_open(std::string_view address) {
-  static const std::regex rule(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
-  return std::regex_search(address.begin(), address.end(), rule);
+  static constexpr std::array<std::string_view, 4> kSchemes = {"mailto:", "tel:", "http://", "https://"};
+  for (std::string_view scheme : kSchemes) {
+    if (address.substr(0, scheme.size()) != scheme) continue;
+    std::string_view rest = address.substr(scheme.size());
+    return rest.size() >= 2 && is_word_byte(rest[0]) && rest[1] != '\n' && rest[1] != '\r';
+  }
+  return false;
 }
 
 void shell_open(ModuleContext& context, std::string_view command, const CommandCall& call, const Reply& reply) {

@@ -41,6 +41,16 @@ void start_again() {
 
 }  // namespace
 
+std::string running_executable() {
+  std::error_code ec;
+  std::string path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (path.size() > kDeleted.size() && path.compare(path.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0) {
+    path.resize(path.size() - kDeleted.size());
+  }
+  return path;
+}
+
 std::vector<std::string> current_arguments() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -60,8 +70,7 @@ void relaunch_at_exit() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  std::error_code ec;
-  pending().program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  pending().program = running_executable();
   pending().arguments = current_arguments();
   std::atexit(start_again);
 }

@@ -7,6 +7,10 @@
 
 namespace quarnel {
 
+// The file of the running program. After an update renamed a new file over
+// it, the kernel's link reads "<path> (deleted)": the path is still the program's.
+std::string running_executable();
+
 // The arguments this process was started with, after the program path.
 std::vector<std::string> current_arguments();
 

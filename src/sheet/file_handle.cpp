@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -25,10 +26,19 @@ Result<FileHandle> FileHandle::open_read_only(std::string_view path) {
   // A NUL inside the path would silently name another file.
   if (path.find('\0') != std::string_view::npos) return Error{os_error_text(EINVAL)};
   const std::string terminated(path);
-  const int fd = ::open(terminated.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error{os_error_text(errno)};
-  return FileHandle(fd);
+  // Without O_NONBLOCK opening a FIFO waits for a writer, for ever if none comes.
+  FileHandle file(::open(terminated.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.get() < 0) return Error{os_error_text(errno)};
+  struct stat info;
+  if (::fstat(file.get(), &info) != 0) return Error{os_error_text(errno)};
+  if (S_ISDIR(info.st_mode)) return Error{os_error_text(EISDIR)};
+  if (!S_ISREG(info.st_mode)) return Error{not_a_regular_file_text()};
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return Error{os_error_text(errno)};
+  return file;
 }
+
+std::string not_a_regular_file_text() { return "Not a regular file"; }
 
 Result<std::size_t> FileHandle::read(char* buffer, std::size_t size) const {
   for (;;) {

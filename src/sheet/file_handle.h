@@ -2,12 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 
 #include "common/result.h"
 
 namespace quarnel::sheet {
+
+// "Not a regular file"
+std::string not_a_regular_file_text();
 
 class FileHandle {
  public:
@@ -26,7 +30,9 @@ class FileHandle {
     return fd;
   }
 
-  // Opens for reading only, without locking. Errors: "<description> (os error N)".
+  // Opens a regular file for reading only, without locking. Errors:
+  // "<description> (os error N)"; a FIFO, device or socket gives
+  // not_a_regular_file_text() at once instead of waiting.
   static Result<FileHandle> open_read_only(std::string_view path);
 
   // Reads up to `size` bytes (0 at the end of the file), or the OS error text.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/hex_code_unit.h"
 #include "utf8.h"
 
 namespace quarnel::sheet {
@@ -11,17 +12,7 @@ namespace {
 // The UTF-16 code unit of an escape at text[i], or -1.
 long escape_at(std::string_view text, std::size_t i) {
   if (text.size() - i < 7 || text[i] != '_' || text[i + 1] != 'x' || text[i + 6] != '_') return -1;
-  long unit = 0;
-  for (std::size_t k = i + 2; k < i + 6; ++k) {
-    const char c = text[k];
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return -1;
-    unit = unit * 16 + digit;
-  }
-  return unit;
+  return hex_code_unit(text, i + 2);
 }
 
 }  // namespace

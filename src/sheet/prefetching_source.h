@@ -25,12 +25,14 @@ class PrefetchingSource final : public ByteSource {
 
   Result<std::size_t> read(char* buffer, std::size_t size) override;
   std::uint64_t size_hint() const override { return inner_->size_hint(); }
+  bool transcoded_from_utf16() const override { return inner_->transcoded_from_utf16(); }
 
  private:
   static constexpr std::size_t kBlockBytes = 1 << 20;
   static constexpr std::size_t kBlocksAhead = 4;
 
   void produce();
+  void produce_blocks();
 
   std::unique_ptr<ByteSource> inner_;
   std::mutex mutex_;

@@ -15,6 +15,9 @@ Result<CellStyles> read_cell_styles(const ZipArchive& archive, const std::string
   std::map<std::uint64_t, bool> custom_formats;  // id -> shows a date or time
   std::vector<std::uint64_t> format_ids;         // of each cell format, in order
   std::size_t cell_formats_depth = 0;
+  // Only the style sheet's own list defines cell formats: a conditional
+  // format's style (in <dxfs>) carries a numFmt of its own with any id.
+  std::size_t number_formats_depth = 0;
   for (;;) {
     switch (xml.next()) {
       case XmlReader::Event::Failed:
@@ -30,7 +33,10 @@ Result<CellStyles> read_cell_styles(const ZipArchive& archive, const std::string
         return CellStyles(std::move(date_time));
       }
       case XmlReader::Event::StartElement:
-        if (is_name(xml.name(), "numFmt")) {
+        if (is_name(xml.name(), "numFmts") && xml.depth() == 2) {
+          number_formats_depth = xml.depth();
+        } else if (is_name(xml.name(), "numFmt") && number_formats_depth != 0 &&
+                   xml.depth() == number_formats_depth + 1) {
           auto id = parse_unsigned(xml.attribute("numFmtId"));
           if (!id) return id.take_error();
           custom_formats[*id] = is_date_time_format_code(xml.attribute("formatCode"));
@@ -50,6 +56,7 @@ Result<CellStyles> read_cell_styles(const ZipArchive& archive, const std::string
         break;
       case XmlReader::Event::EndElement:
         if (is_name(xml.name(), "cellXfs") && xml.depth() + 1 == cell_formats_depth) cell_formats_depth = 0;
+        if (is_name(xml.name(), "numFmts") && xml.depth() + 1 == number_formats_depth) number_formats_depth = 0;
         break;
       default:
         break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ascii_case.h"
 #include "utf8.h"
 
 namespace quarnel::sheet {
@@ -46,17 +47,6 @@ inline unsigned char class_of(char c) { return kClasses.of[static_cast<unsigned 
 bool is_xml_char(std::uint32_t cp) {
   return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
          (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -377,7 +367,7 @@ XmlReader::Event XmlReader::read_special() {
       while (target_end < body.size() && (class_of(body[target_end]) & kName)) ++target_end;
       const std::string_view target = body.substr(0, target_end);
       if (target.empty()) return fail("not well-formed (invalid token)");
-      if (equals_ignoring_case(target, "xml")) {
+      if (equals_ignoring_ascii_case(target, "xml")) {
         if (at != document_start_) return fail("XML or text declaration not at start of entity");
         const std::size_t key = body.find("encoding");
         if (key != std::string_view::npos) {
@@ -387,8 +377,11 @@ XmlReader::Event XmlReader::read_special() {
             const std::string_view encoding = body.substr(quote + 1, quote_end == std::string_view::npos
                                                                           ? std::string_view::npos
                                                                           : quote_end - quote - 1);
-            if (!equals_ignoring_case(encoding, "utf-8") && !equals_ignoring_case(encoding, "utf8") &&
-                !equals_ignoring_case(encoding, "us-ascii"))
+            // A part in UTF-16 reaches the reader already as UTF-8, its
+            // declaration as it was written.
+            const bool utf16 = source_.transcoded_from_utf16() && equals_ignoring_ascii_case(encoding, "utf-16");
+            if (!utf16 && !equals_ignoring_ascii_case(encoding, "utf-8") &&
+                !equals_ignoring_ascii_case(encoding, "utf8") && !equals_ignoring_ascii_case(encoding, "us-ascii"))
               return fail("unsupported encoding " + std::string(encoding));
           }
         }
@@ -468,12 +461,18 @@ bool XmlReader::check_chars(std::string_view raw, bool attribute, bool& needs_de
     }
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
-      const std::size_t valid = valid_utf8_prefix(raw.substr(k));
-      if (valid == 0) {
+      // One character at a time: what follows it needs the same checks.
+      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+      if (raw.size() - k < length || valid_utf8_prefix(raw.substr(k, length)) != length) {
         fail("not well-formed (invalid UTF-8)", attribute);
         return false;
       }
-      k += valid;
+      // U+FFFE and U+FFFF are no XML characters.
+      if (byte == 0xEF && raw[k + 1] == '\xBF' && (raw[k + 2] == '\xBE' || raw[k + 2] == '\xBF')) {
+        fail("not well-formed (invalid character)", attribute);
+        return false;
+      }
+      k += length;
       continue;
     }
     if (c == '&' || c == '\r' || (attribute && (c == '\n' || c == '\t'))) {

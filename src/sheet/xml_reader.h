@@ -35,6 +35,9 @@ class ByteSource {
   virtual std::uint64_t size_hint() const { return 0; }
   // Up to `size` bytes into `buffer`; 0 at the end; or the source's error text.
   virtual Result<std::size_t> read(char* buffer, std::size_t size) = 0;
+  // True when the bytes are UTF-16 text given as UTF-8, whose XML
+  // declaration still names UTF-16.
+  virtual bool transcoded_from_utf16() const { return false; }
 };
 
 // Reads a byte string held in memory (tests, fuzzing).

@@ -2,7 +2,9 @@
 
 #include <zip.h>
 
+#include "ascii_case.h"
 #include "prefetching_source.h"
+#include "utf8_text_source.h"
 
 namespace quarnel::sheet {
 
@@ -70,12 +72,22 @@ Result<ZipArchive> ZipArchive::open(FileHandle file, std::uint64_t max_part_byte
   return ZipArchive(archive, max_part_bytes);
 }
 
-bool ZipArchive::contains(const std::string& name) const {
-  return zip_name_locate(archive_.get(), name.c_str(), 0) >= 0;
+std::int64_t ZipArchive::locate(const std::string& name) const {
+  const zip_int64_t exact = zip_name_locate(archive_.get(), name.c_str(), 0);
+  if (exact >= 0) return exact;
+  // By hand rather than ZIP_FL_NOCASE, whose folding follows the locale.
+  const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
+  for (zip_int64_t index = 0; index < count; ++index) {
+    const char* entry = zip_get_name(archive_.get(), static_cast<zip_uint64_t>(index), 0);
+    if (entry != nullptr && equals_ignoring_ascii_case(entry, name)) return index;
+  }
+  return -1;
 }
 
+bool ZipArchive::contains(const std::string& name) const { return locate(name) >= 0; }
+
 Result<std::unique_ptr<ByteSource>> ZipArchive::open_part(const std::string& name) const {
-  const zip_int64_t index = zip_name_locate(archive_.get(), name.c_str(), 0);
+  const zip_int64_t index = locate(name);
   if (index < 0) return Error{"File not found '" + name + "'"};
   zip_stat_t stat;
   zip_stat_init(&stat);
@@ -85,7 +97,9 @@ Result<std::unique_ptr<ByteSource>> ZipArchive::open_part(const std::string& nam
   zip_file_t* file = zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) return Error{zip_error_text(zip_get_error(archive_.get()))};
   const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
-  auto part = std::make_unique<PartSource>(file, name, size, max_part_bytes_);
+  auto text = Utf8TextSource::open(std::make_unique<PartSource>(file, name, size, max_part_bytes_), name);
+  if (!text) return text.take_error();
+  std::unique_ptr<ByteSource> part = std::move(*text);
   // Large parts (the sheet) inflate on a thread of their own while they are parsed.
   if (size >= kPrefetchFromBytes) return std::unique_ptr<ByteSource>(std::make_unique<PrefetchingSource>(std::move(part)));
   return std::unique_ptr<ByteSource>(std::move(part));

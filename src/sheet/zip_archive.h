@@ -29,9 +29,11 @@ class ZipArchive {
   ZipArchive& operator=(ZipArchive&&) noexcept = default;
   ~ZipArchive();
 
+  // Part names compare without regard to ASCII case, as the package format
+  // wants: relationships may name xl/SharedStrings.xml for xl/sharedStrings.xml.
   bool contains(const std::string& name) const;
-  // The part's inflated bytes as a stream. A missing part gives
-  // "File not found '<name>'".
+  // The part's inflated bytes as a stream, UTF-16 text (with its byte-order
+  // mark) given as UTF-8. A missing part gives "File not found '<name>'".
   Result<std::unique_ptr<ByteSource>> open_part(const std::string& name) const;
 
  private:
@@ -39,6 +41,8 @@ class ZipArchive {
     void operator()(zip* archive) const;
   };
   ZipArchive(zip* archive, std::uint64_t max_part_bytes) : archive_(archive), max_part_bytes_(max_part_bytes) {}
+  // The entry's index, or -1.
+  std::int64_t locate(const std::string& name) const;
   std::unique_ptr<zip, Closer> archive_;
   std::uint64_t max_part_bytes_;
 };

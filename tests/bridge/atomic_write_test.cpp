@@ -88,5 +88,25 @@ TEST(AtomicWrite, ConcurrentSavesOfOnePathLeaveOneWholeContent) {
   EXPECT_EQ(entries_in(temp.path()), 1u);
 }
 
+// The temporary name adds bytes to the target's name; a target whose name is
+// near the system's limit must still be saved.
+TEST(AtomicWrite, NamesUpToTheSystemLimitAreSaved) {
+  TempDir temp;
+  for (std::size_t length : {1u, 239u, 240u, 254u, 255u}) {
+    const std::string file = temp / std::string(length, 'n');
+    ASSERT_TRUE(write_file_atomically(file, "first")) << length;
+    Status replaced = write_file_atomically(file, "second");
+    ASSERT_TRUE(replaced) << length << ": " << replaced.error();
+    EXPECT_EQ(read_text(file), "second") << length;
+    fs::remove(file);
+    EXPECT_EQ(entries_in(temp.path()), 0u) << length;
+  }
+  const std::string too_long = temp / std::string(256, 'n');
+  Status refused = write_file_atomically(too_long, "x");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "failed to write file " + too_long + ": File name too long (os error 36)");
+  EXPECT_EQ(entries_in(temp.path()), 0u);
+}
+
 }  // namespace
 }  // namespace quarnel::testing

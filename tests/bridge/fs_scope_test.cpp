@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "modules/fs_scope.h"
@@ -126,6 +127,37 @@ TEST_F(ScopeTest, RelativePathsAreTakenFromTheWorkingFolder) {
   EXPECT_EQ(check("sub/a.qnl"), documents + "/sub/a.qnl");
   EXPECT_EQ(check("../a.qnl"), "forbidden path: " + (home / "a.qnl").string());
   fs::current_path(before);
+}
+
+// Paths the system would refuse get its text; one such path of 40,000
+// components once froze the window in the scope check.
+TEST_F(ScopeTest, PathsBeyondTheSystemLimitsAreRefusedWithItsText) {
+  const std::string too_long = "File name too long (os error 36)";
+  const std::string prefix = documents + "/";
+  // Components of 200 bytes, filled up to an exact total length.
+  auto path_of_length = [&](std::size_t length) {
+    std::string path = prefix;
+    while (path.size() < length) {
+      const std::size_t room = length - path.size();
+      path.append(std::string(std::min<std::size_t>(room, 200), 'c'));
+      if (path.size() < length) path.push_back('/');
+    }
+    if (path.back() == '/') path.back() = 'c';
+    return path;
+  };
+  std::string many_components = prefix;
+  for (int i = 0; i < 40000; ++i) many_components += "a/";
+  struct Case {
+    std::string path;
+    std::string expected;
+  };
+  for (const Case& c : {Case{path_of_length(PATH_MAX - 1), path_of_length(PATH_MAX - 1)},
+                        Case{path_of_length(PATH_MAX), too_long}, Case{many_components, too_long},
+                        Case{prefix + std::string(NAME_MAX, 'n'), prefix + std::string(NAME_MAX, 'n')},
+                        Case{prefix + std::string(NAME_MAX + 1, 'n'), too_long},
+                        Case{prefix + std::string(NAME_MAX + 1, 'n') + "/a", too_long}}) {
+    EXPECT_EQ(check(c.path), c.expected) << c.path.size() << " bytes";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "modules/fs_module.h"
 #include "modules/path_module.h"
 #include "modules/shell_module.h"
+#include "support/fifo.h"
 #include "test_support.h"
 
 namespace quarnel::testing {
@@ -43,6 +44,18 @@ TEST_F(ModulesTest, WriteThenReadInDocuments) {
   const std::string folder = in_documents("Quarnel_Example_Project");
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", folder}}),
             err("failed to read file " + folder + ": Is a directory (os error 21)"));
+}
+
+// Reading a FIFO once blocked the window until a writer came, for ever if none did.
+TEST_F(ModulesTest, ReadTextRefusesAFifoAtOnce) {
+  const Fifo fifo(in_documents("pipe.json"), "{}");
+  const std::string link = in_documents("link.json");
+  fs::create_symlink(fifo.path(), link);
+  for (const std::string& path : {fifo.path(), link}) {
+    EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", path}}),
+              err("failed to read file " + fifo.path() + ": Not a regular file"))
+        << path;
+  }
 }
 
 TEST_F(ModulesTest, ReadTextSkipsTheByteOrderMarkAndReplacesInvalidBytes) {
@@ -211,6 +224,9 @@ TEST_F(ModulesTest, ProcessAndApp) {
   EXPECT_EQ(call("plugin:app|identifier"), ok(json_text("com.quarnelwire.app")));
   EXPECT_EQ(call("plugin:process|restart"), ok("null"));
   EXPECT_EQ(harness.desktop.restarts, 1);
+  // A second request while the first is pending would close the window twice.
+  EXPECT_EQ(call("plugin:process|restart"), ok("null"));
+  EXPECT_EQ(harness.desktop.restarts, 1);
   EXPECT_EQ(call("plugin:process|exit", json{{"code", 3}}), ok("null"));
   EXPECT_EQ(harness.desktop.exit_status, 3);
 }
@@ -223,9 +239,21 @@ TEST(ShellRule, WhichAddressesMayOpen) {
   for (const Case& c : {Case{"https://example.com", true}, Case{"http://a.b", true}, Case{"mailto:me@x.org", true},
                         Case{"tel:12345", true}, Case{"https://", false}, Case{"https://x", false},
                         Case{"https://-x.org", false}, Case{"file:///etc/passwd", false}, Case{"/usr/bin/xterm", false},
-                        Case{"ftp://x.org", false}, Case{"javascript:alert(1)", false}, Case{"tel:1", false}}) {
+                        Case{"ftp://x.org", false}, Case{"javascript:alert(1)", false}, Case{"tel:1", false},
+                        Case{"https://ab", true}, Case{"https://a\nb", false}, Case{"https://a\rb", false},
+                        Case{"https://ab\n", true}, Case{"tel:+4912", false}, Case{"HTTPS://x.org", false},
+                        Case{"mailto:_x", true}, Case{" https://x.org", false}}) {
     EXPECT_EQ(address_may_open(c.address), c.allowed) << c.address;
   }
+}
+
+// A long address once overflowed the stack inside the matcher and killed the host.
+TEST_F(ModulesTest, ShellOpenAnswersAnAddressOfAnyLength) {
+  const std::string allowed = "https://example.com/" + std::string(200000, 'a');
+  const std::string refused = "https://-" + std::string(200000, 'a');
+  EXPECT_EQ(call("plugin:shell|open", json{{"path", allowed}}), ok("null"));
+  EXPECT_EQ(call("plugin:shell|open", json{{"path", refused}}), err("not allowed to open address: " + refused));
+  EXPECT_EQ(harness.desktop.opened_addresses, (std::vector<std::string>{allowed}));
 }
 
 TEST_F(ModulesTest, ShellOpenFollowsTheRule) {

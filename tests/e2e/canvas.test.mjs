@@ -91,12 +91,16 @@ function wirePoint() {
     return null;`);
 }
 
-/** Stroke, width and opacity of every drawn wire as the page computes them now. */
+/**
+ * Stroke, width and opacity of every drawn wire as the page computes them now;
+ * the opacity is the stroke's as drawn (the element's times its stroke's).
+ */
 function wireLooks() {
   return session.execute(`
     return [...document.querySelectorAll('.react-flow__edge')].map((g) => {
       const s = getComputedStyle(g.querySelector('.react-flow__edge-path'));
-      return { id: g.dataset.id, stroke: s.stroke, width: s.strokeWidth, opacity: s.opacity };
+      const opacity = String(Math.round(Number(s.opacity) * Number(s.strokeOpacity) * 100) / 100);
+      return { id: g.dataset.id, stroke: s.stroke, width: s.strokeWidth, opacity };
     });`);
 }
 

@@ -4,7 +4,7 @@
 // (window.__quarnelExportDoor), which exists only in a WebDriver-driven window.
 import { existsSync, statSync } from 'node:fs';
 import {
-  WINDOW_TITLE, findWindow, pasteIntoChooser, pressKeys, waitFor, waitForDialog, waitForNoWindow,
+  WINDOW_TITLE, dismissDialog, findWindow, pasteIntoChooser, waitFor, waitForDialog, waitForNoWindow,
 } from './webdriver.mjs';
 
 const elementId = (ref) => (ref ? Object.values(ref)[0] : null);
@@ -69,7 +69,7 @@ async function programDialog(display) {
 
 /** Cancels the save dialog that the program has opened. */
 export async function cancelSaveDialog(display) {
-  await pressKeys(display, await programDialog(display), 'Escape');
+  await dismissDialog(display, await programDialog(display), 'Escape');
 }
 
 /** Answers "Export Complete" with Cancel, so nothing is opened. */
@@ -77,7 +77,7 @@ export async function declineOpening(display) {
   const box = await waitFor(() => findWindow(display, 'Export Complete').catch(() => null), {
     what: 'the Export Complete box', timeoutMs: 120000,
   });
-  await pressKeys(display, box, 'Escape');
+  await dismissDialog(display, box, 'Escape');
   await waitForNoWindow(display, 'Export Complete');
 }
 

@@ -7,7 +7,7 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-  Session, WINDOW_TITLE, closeWindow, endProgram, findWindow, programPath, startDisplay, startDriver, waitFor,
+  PAGE_TITLE, Session, WINDOW_TITLE, closeWindow, endProgram, findWindow, programPath, startDisplay, startDriver, waitFor,
   windowSize, windowStates,
 } from './webdriver.mjs';
 
@@ -32,7 +32,7 @@ test('the window opens maximized with its title, restores to 1280x800 and shows 
   try {
     await session.waitForLoad();
     assert.equal(await session.url(), 'quarnel://localhost/index.html');
-    assert.equal(await session.title(), WINDOW_TITLE);
+    assert.equal(await session.title(), PAGE_TITLE);
 
     const id = await findWindow(display, WINDOW_TITLE);
     const states = await waitFor(async () => {

@@ -61,7 +61,19 @@ function mappingShown(session) {
   );
 }
 
-async function importAndGenerate(path) {
+const PROPOSED = {
+  'Wire/Circuit ID': 'Wire ID',
+  'FROM Unique ID / Designator': 'From',
+  'TO Unique ID / Designator': 'To',
+  'Wire Color': 'Wire Color',
+  'Wire Size': 'Gauge',
+  'Signal Type': 'Signal Type',
+  'FROM Pin/Cavity': 'From Pin',
+  'TO Pin/Cavity': 'To Pin',
+};
+
+/** `proposed`: the mapping screen's choices beyond PROPOSED; `check`: run on the drawn diagram. */
+async function importAndGenerate(path, { proposed = {}, check } = {}) {
   const session = await startProgram();
   try {
     await browseTo(session, path);
@@ -69,19 +81,7 @@ async function importAndGenerate(path) {
       what: 'the mapping screen',
     });
     const mapping = await mappingShown(session);
-    assert.deepEqual(
-      Object.fromEntries(Object.entries(mapping).filter(([, header]) => header !== '')),
-      {
-        'Wire/Circuit ID': 'Wire ID',
-        'FROM Unique ID / Designator': 'From',
-        'TO Unique ID / Designator': 'To',
-        'Wire Color': 'Wire Color',
-        'Wire Size': 'Gauge',
-        'Signal Type': 'Signal Type',
-        'FROM Pin/Cavity': 'From Pin',
-        'TO Pin/Cavity': 'To Pin',
-      },
-    );
+    assert.deepEqual(Object.fromEntries(Object.entries(mapping).filter(([, header]) => header !== '')), { ...PROPOSED, ...proposed });
     await clickButton(session, 'Generate Diagram');
     await waitFor(() => session.execute("return document.querySelector('[data-phase]')?.dataset.phase === 'VISUALIZER'"), {
       what: 'the visualizer',
@@ -92,6 +92,7 @@ async function importAndGenerate(path) {
       { what: 'the connectors on the canvas' },
     );
     assert.equal(nodes, 'J1,J2,SP1');
+    await check?.(session);
   } finally {
     await end(session);
   }
@@ -103,13 +104,29 @@ test('a CSV netlist goes from Browse Files through the proposed mapping to the v
   await importAndGenerate(path);
 });
 
-test('an XLSX netlist with numbers reaches the visualizer the same way', async () => {
-  const path = join(folder, 'harness.xlsx');
-  const sheet = XLSX.utils.aoa_to_sheet([HEADERS, ...WIRES]);
+function writeWorkbook(path, records) {
+  const sheet = XLSX.utils.aoa_to_sheet(records);
   const book = XLSX.utils.book_new();
   XLSX.utils.book_append_sheet(book, sheet, 'Wires');
   writeFileSync(path, XLSX.write(book, { type: 'buffer', bookType: 'xlsx', bookSST: true }));
+}
+
+test('an XLSX netlist with numbers reaches the visualizer the same way', async () => {
+  const path = join(folder, 'harness.xlsx');
+  writeWorkbook(path, [HEADERS, ...WIRES]);
   await importAndGenerate(path);
+});
+
+test('an XLSX netlist whose part numbers are stored as numbers imports with them', async () => {
+  const path = join(folder, 'numeric_part_numbers.xlsx');
+  writeWorkbook(path, [[...HEADERS, 'From PN'], ...WIRES.map((wire) => [...wire, 1897016])]);
+  await importAndGenerate(path, {
+    proposed: { 'FROM Part Number': 'From PN' },
+    check: async (session) => {
+      const card = await session.execute("return document.querySelector('.react-flow__node[data-id=\"J1\"]').textContent");
+      assert.match(card, /1897016/);
+    },
+  });
 });
 
 test('a file with an unsupported extension shows its error and stays on the upload screen', async () => {
@@ -123,6 +140,33 @@ test('a file with an unsupported extension shows its error and stays on the uplo
     });
     assert.equal(text, 'Failed to parse file. Unsupported file extension: txt');
     assert.equal(await session.execute("return document.querySelector('[data-phase]').dataset.phase"), 'UPLOAD');
+  } finally {
+    await end(session);
+  }
+});
+
+test('splitting combined FROM and TO columns keeps a no-connect N.C. whole: no phantom connector', async () => {
+  const path = join(folder, 'combined.csv');
+  const records = [['Wire', 'From', 'To'], ['W1', 'J1.1', 'J2.1'], ['W2', 'J1.2', 'J2.2'], ['W3', 'J1.3', 'N.C.'], ['W4', 'J2.3', 'J1.4']];
+  writeFileSync(path, records.map((record) => record.join(',')).join('\n') + '\n');
+  const session = await startProgram();
+  try {
+    await browseTo(session, path);
+    for (const column of ['From', 'To']) {
+      await waitFor(() => session.execute(`return document.querySelector('[data-offer="${column}"] button') !== null`), {
+        what: `the offer to split ${column}`,
+      });
+      await session.click(await session.findElement(`[data-offer="${column}"] button`));
+      await waitFor(() => session.execute(`return document.querySelector('[data-applied="${column}"]') !== null`), {
+        what: `${column} split`,
+      });
+    }
+    await clickButton(session, 'Generate Diagram');
+    const nodes = await waitFor(
+      () => session.execute("return [...document.querySelectorAll('.react-flow__node')].map((n) => n.dataset.id).sort().join(',') || null"),
+      { what: 'the connectors on the canvas' },
+    );
+    assert.equal(nodes, 'J1,J2');
   } finally {
     await end(session);
   }

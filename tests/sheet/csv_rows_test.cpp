@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "sheet/sheet.h"
+#include "support/fifo.h"
 #include "support/temp_dir.h"
 #include "workbook_fixture.h"
 
@@ -100,6 +103,25 @@ TEST(CsvRows, OsErrorsNameTheSystemError) {
   EXPECT_EQ(parse_spreadsheet(dir / "missing.csv").error(), "No such file or directory (os error 2)");
   ASSERT_EQ(mkdir((dir / "folder.csv").c_str(), 0700), 0);
   EXPECT_EQ(parse_spreadsheet(dir / "folder.csv").error(), "Is a directory (os error 21)");
+}
+
+// A FIFO picked as a netlist once blocked the window for ever, waiting for a writer.
+TEST(SheetFiles, AFifoOrALinkToOneIsRefusedAtOnce) {
+  const TempDir dir;
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"net.csv", "Not a regular file"}, Case{"net.xlsx", "I/O error: Not a regular file"}}) {
+    const quarnel::testing::Fifo fifo(dir / (std::string("fifo-") + c.name), "ID,From\n1,J1\n");
+    const auto direct = parse_spreadsheet(fifo.path());
+    EXPECT_EQ(direct.ok() ? "rows" : direct.error(), c.expected) << c.name;
+    const std::string link = dir / (std::string("link-") + c.name);
+    std::filesystem::create_symlink(fifo.path(), link);
+    const auto linked = parse_spreadsheet(link);
+    EXPECT_EQ(linked.ok() ? "rows" : linked.error(), c.expected) << c.name;
+  }
+  EXPECT_EQ(parse_spreadsheet("/dev/null.csv").error(), "No such file or directory (os error 2)");
 }
 
 }  // namespace

@@ -164,7 +164,9 @@ Parts WorkbookFixture::parts() const {
   if (!num_fmts.empty()) styles += "<numFmts>" + num_fmts + "</numFmts>";
   styles += "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs><cellXfs>";
   for (const int id : cell_format_ids) styles += "<xf numFmtId=\"" + std::to_string(id) + "\"/>";
-  parts["xl/styles.xml"] = styles + "</cellXfs></styleSheet>";
+  styles += "</cellXfs>";
+  if (!dxfs.empty()) styles += "<dxfs>" + dxfs + "</dxfs>";
+  parts["xl/styles.xml"] = styles + "</styleSheet>";
   return parts;
 }
 

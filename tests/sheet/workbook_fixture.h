@@ -20,6 +20,7 @@ struct WorkbookFixture {
   std::vector<std::string> shared_strings = {};  // each the inside of an <si>
   std::string num_fmts = {};                    // the inside of <numFmts>
   std::vector<int> cell_format_ids = {0};  // numFmtId of each cellXfs entry
+  std::string dxfs = {};                   // the inside of <dxfs>, conditional formats' styles
 
   Parts parts() const;
 };

@@ -23,7 +23,8 @@ function CanvasControlsView() {
       {minimapOpen && (
         <MiniMap
           style={{ ...INNER_PANEL, width: 160, height: 120 }}
-          className={`overflow-hidden rounded-md border-2 shadow-lg ${dark ? 'border-gray-600' : 'border-gray-300'}`}
+          // The library draws 160 x 120 inside the box: the border goes around that.
+          className={`box-content overflow-hidden rounded-md border-2 shadow-lg ${dark ? 'border-gray-600' : 'border-gray-300'}`}
           bgColor={dark ? '#111827' : '#ffffff'}
           nodeColor={nodeColor}
           nodeStrokeColor={nodeStrokeColor}

@@ -81,13 +81,18 @@ describe('dimming', () => {
       activeFilters: ['POWER'],
     });
     draw('J1');
-    expect(card().style.opacity).toBe('1');
-    const row = (pin: string) => screen.getByTitle(pin).parentElement!;
-    expect(row('1').className).toContain('opacity-[0.22]');
-    expect(row('2').className).not.toContain('opacity-[0.22]');
-    expect(row('3').className).not.toContain('opacity-[0.22]');
+    // The stylesheet's fades read these (connectorNode.css).
+    const cardOpacity = () => card().style.getPropertyValue('--quarnel-card-opacity') || '1';
+    const rowOpacity = (pin: string) => {
+      const style = screen.getByTitle(pin).parentElement!.style;
+      return [style.getPropertyValue('--quarnel-pin-rest') || '1', style.getPropertyValue('--quarnel-pin-hover') || '1'];
+    };
+    expect(cardOpacity()).toBe('1');
+    expect(rowOpacity('1')).toEqual(['0.22', '0.5']);
+    expect(rowOpacity('2')).toEqual(['1', '1']);
+    expect(rowOpacity('3')).toEqual(['1', '1']);
     act(() => useHarnessStore.getState().setActiveFilters([]));
-    expect(card().style.opacity).toBe('0.14');
+    expect(cardOpacity()).toBe('0.14');
   });
 });
 

@@ -8,7 +8,7 @@ import { useShallow } from 'zustand/react/shallow';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { isSetValue, valueText, type HarnessNode } from '../stores/records';
-import { isNodeDimmed, pinDimMask, pinLabels } from './dimming';
+import { PIN_DIMMED_HOVER_OPACITY, PIN_DIMMED_OPACITY, isNodeDimmed, pinDimMask, pinLabels } from './dimming';
 import { nodeIndex } from './graphIndex';
 import { DIMMED_OPACITY } from './wireStyle';
 import { iconMarkup, iconUrl } from './iconImage';
@@ -16,6 +16,12 @@ import { useTextFit } from './useTextFit';
 import './connectorNode.css';
 
 const NO_PINS: readonly string[] = [];
+// Read by the fades in connectorNode.css.
+const DIMMED_CARD_STYLE = { '--quarnel-card-opacity': DIMMED_OPACITY } as CSSProperties;
+const DIMMED_ROW_STYLE = {
+  '--quarnel-pin-rest': PIN_DIMMED_OPACITY,
+  '--quarnel-pin-hover': PIN_DIMMED_HOVER_OPACITY,
+} as CSSProperties;
 const EXPAND_ICON = iconMarkup(ChevronDown, 20, 3);
 const COLLAPSE_ICON = iconMarkup(ChevronUp, 20, 3);
 
@@ -25,17 +31,24 @@ const COLLAPSE_ICON = iconMarkup(ChevronUp, 20, 3);
 // positioned layer each, which is what makes panning a big harness slow.
 const POINT_CLASS = 'quarnel-point';
 
+/** The chevron's grey at rest and the darker grey under the pointer, by theme. */
+const PINS_BUTTON_GREYS = {
+  light: { rest: 'gray-400', hover: 'gray-700' },
+  dark: { rest: 'gray-400', hover: 'gray-600' },
+} as const;
+
 /**
  * "Expand Pins" or "Collapse Pins": one undo step, then the new form. A grey
- * chevron, darker (light theme) or lighter (dark theme) under the pointer.
+ * chevron, darker under the pointer.
  */
 function PinsButton({ id, expand, dark }: { id: string; expand: boolean; dark: boolean }) {
   const saveHistory = useHarnessStore((s) => s.saveHistory);
   const setNodeExpanded = useHarnessStore((s) => s.setNodeExpanded);
   const icon = expand ? EXPAND_ICON : COLLAPSE_ICON;
+  const greys = PINS_BUTTON_GREYS[dark ? 'dark' : 'light'];
   const style = {
-    '--icon': iconUrl(icon, 'gray-400'),
-    '--icon-hover': iconUrl(icon, dark ? 'gray-200' : 'gray-700'),
+    '--icon': iconUrl(icon, greys.rest),
+    '--icon-hover': iconUrl(icon, greys.hover),
   } as CSSProperties;
   return (
     <button
@@ -143,14 +156,16 @@ function PinRows({ id, pins, dark, live }: PinRowsProps) {
         return (
           <div
             key={pin}
-            className={`${EDGE_GRID} py-1 transition-opacity duration-200 ${
+            className={`${EDGE_GRID} quarnel-pin-row py-1 ${
               dimmed
-                ? `opacity-[0.22] hover:opacity-50 ${dark ? 'text-gray-600' : 'text-gray-400'}`
+                ? dark ? 'text-gray-600' : 'text-gray-400'
                 : `${dark ? 'text-gray-300 hover:bg-gray-700' : 'text-gray-800 hover:bg-gray-200'}`
             }`}
+            style={dimmed ? DIMMED_ROW_STYLE : undefined}
           >
             <HandleStack nodeId={id} type="target" pins={[pin]} live={live} />
-            <Line className="mx-auto max-w-[240px] px-3 font-mono text-[12px]" title={label} text={label} />
+            {/* The 240 px hold the text; the padding comes on top. */}
+            <Line className="mx-auto box-content max-w-[240px] px-3 font-mono text-[12px]" title={label} text={label} />
             <HandleStack nodeId={id} type="source" pins={[pin]} live={live} />
           </div>
         );
@@ -195,10 +210,10 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
     : `${dark ? 'border-gray-600' : 'border-gray-300'} shadow-[0_4px_15px_rgba(0,0,0,0.1)]`;
   return (
     <div
-      className={`w-max min-w-[180px] max-w-[280px] cursor-pointer rounded-lg border-2 transition-opacity duration-200 ${
+      className={`quarnel-card w-max min-w-[180px] max-w-[280px] cursor-pointer rounded-lg border-2 ${
         dark ? 'bg-gray-800' : 'bg-white'
       } ${border}`}
-      style={{ opacity: dimmed ? DIMMED_OPACITY : 1 }}
+      style={dimmed ? DIMMED_CARD_STYLE : undefined}
       onPointerEnter={() => setLive(true)}
       onPointerLeave={() => setLive(false)}
     >

@@ -217,6 +217,28 @@ describe('single-line display and hover', () => {
   });
 });
 
+describe('the hovered wire goes', () => {
+  // W1 and W2 join collapsed A and B: one trunk under W1's id; W3 joins B to C.
+  it.each<[string, string[], string | null, boolean]>([
+    ['the hovered trunk loses its first wire', ['W1'], null, false],
+    ['the hovered trunk loses its last wires', ['W1', 'W2'], null, false],
+    ['another wire goes', ['W3'], 'W1', true],
+  ])('%s: hover and tooltip end only when the wire is gone', async (_, removed, hovered, tooltip) => {
+    useHarnessStore.setState({
+      nodes: [node('A', { pins: ['1'] }), node('B', { x: 600, pins: ['1'] }), node('C', { x: 1200, pins: ['1'] })],
+      edges: [wire('W1', 'A', 'B'), wire('W2', 'B', 'A'), wire('W3', 'B', 'C')],
+      singleLineMode: true,
+    });
+    await mount();
+    fireEvent.mouseEnter(document.querySelector('.react-flow__edge[data-id="W1"]')!, { clientX: 100, clientY: 50 });
+    expect(screen.getByText('2 Wires')).toBeTruthy();
+    act(() => store().onEdgesChange(removed.map((id) => ({ type: 'remove' as const, id }))));
+    expect(store().hoveredEdgeId).toBe(hovered);
+    expect(wrapper().hasAttribute('data-wire-hover')).toBe(hovered !== null);
+    expect(screen.queryByText('2 Wires') !== null).toBe(tooltip);
+  });
+});
+
 describe('wires: selection, deletion and end points as the library gives them', () => {
   const graph = () => {
     useHarnessStore.setState({

@@ -13,9 +13,10 @@ import { FitViewController } from './FitViewController';
 import { createDisplayWires, isTrunk } from './singleLine';
 import { historyKeyAction } from './undoRedoKeys';
 import { useBoxSelection } from './useBoxSelection';
+import { useQuietTransitions } from './quietTransitions';
 import { useWireRules } from './useWireRules';
 import { WireLayer, startBoxFromWire, type WireHandlers } from './WireLayer';
-import { HOVER_ACTIVE_ATTRIBUTE } from './wireHover';
+import { HOVER_ACTIVE_ATTRIBUTE, isHoverGone } from './wireHover';
 
 // Built once for the life of the page: the library re-creates every node when
 // this table changes.
@@ -66,9 +67,17 @@ export function HarnessCanvas() {
     [displayWires, nodes, edges, singleLineMode],
   );
 
+  const area = useRef<HTMLDivElement>(null);
+  useQuietTransitions(area);
   const [tooltip, setTooltip] = useState<TrunkTooltip | null>(null);
   const { box, onPointerDown, onPointerMove, onPointerUp } = useBoxSelection();
   useHistoryKeys();
+
+  useEffect(() => {
+    if (!isHoverGone(useHarnessStore.getState().hoveredEdgeId, edges)) return;
+    setHoveredEdgeId(null);
+    setTooltip(null);
+  }, [edges, setHoveredEdgeId]);
 
   const onNodeDragStart = useCallback(() => saveHistory(), [saveHistory]);
   const chooseWire = useWireRules(displayEdges);
@@ -96,6 +105,7 @@ export function HarnessCanvas() {
 
   return (
     <div
+      ref={area}
       className={`relative h-full w-full ${dark ? 'bg-gray-950' : 'bg-gray-50'}`}
       {...(hoverActive ? { [HOVER_ACTIVE_ATTRIBUTE]: '' } : {})}
       onContextMenu={(event) => event.preventDefault()}

@@ -134,8 +134,8 @@ describe('stroke, width, underlay and dimming', () => {
     const underlay = document.querySelector('path:not(.react-flow__edge-path):not(.react-flow__edge-interaction)')!;
     expect(underlay.getAttribute('stroke')).toBe('#000000');
     expect(underlay.getAttribute('stroke-width')).toBe('5');
-    expect(styleOf(underlay).opacity).toBe('0.14');
-    expect(styleOf(wirePath()).opacity).toBe('0.14');
+    expect(styleOf(underlay).strokeOpacity).toBe('0.14');
+    expect(styleOf(wirePath()).strokeOpacity).toBe('0.14');
   });
 
   it('hover isolation marks the hovered wire and leaves the dimming of the others to the stylesheet', () => {
@@ -146,7 +146,7 @@ describe('stroke, width, underlay and dimming', () => {
     act(() => useHarnessStore.getState().setHoveredEdgeId('W2'));
     redraw(props());
     expect(wirePath().classList.contains('quarnel-wire-hovered')).toBe(false);
-    expect(styleOf(wirePath()).opacity).toBe('1');
+    expect(styleOf(wirePath()).strokeOpacity).toBe('1');
   });
 
   it('in the dark theme a blank colour and a trunk are light grey', () => {

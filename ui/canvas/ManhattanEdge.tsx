@@ -9,7 +9,7 @@ import { useHarnessStore, type HarnessState } from '../stores/harnessStore';
 import type { WireEdge } from '../stores/records';
 import { isWireDimmed } from './dimming';
 import { nodeIndex } from './graphIndex';
-import { endsMeasured, measuredSizesKey } from './measuredEnds';
+import { endsMeasured } from './measuredEnds';
 import { HOVERED_CLASS, HOVER_DIM_CLASS } from './wireHover';
 import { sweepRoute } from './routeSweep';
 import { isTrunk } from './singleLine';
@@ -59,10 +59,12 @@ interface SettleWatchProps {
  */
 function SettleWatch({ source, target, onSettled }: SettleWatchProps) {
   const flowStore = useStoreApi();
-  // Drawn again whenever either end is measured anew.
-  useStore((s: ReactFlowState) => measuredSizesKey(s, source, target));
+  // Drawn again whenever the library takes a new record of either end or measures it.
+  useStore((s: ReactFlowState) => s.nodeLookup.get(source));
+  useStore((s: ReactFlowState) => s.nodeLookup.get(target));
   useLayoutEffect(() => {
-    if (endsMeasured(flowStore.getState(), source, target)) onSettled();
+    const current = nodeIndex(useHarnessStore.getState().nodes).byId;
+    if (endsMeasured(flowStore.getState(), source, target, current)) onSettled();
   });
   return null;
 }
@@ -89,6 +91,8 @@ function WireDrawing(props: WireEdgeProps) {
   const runX = current.routedX ?? defaultRunX(sourceX, targetX, offset);
   const path = manhattanPath(sourceX, sourceY, runX, targetX, targetY);
   const width = wireWidth(hovered, trunk, data?.gauge);
+  // A wire is one stroke: its stroke's opacity looks exactly like the element's,
+  // without the offscreen group that WebKit paints for every element below 1.
   const opacity = dimmed ? DIMMED_OPACITY : 1;
   const stroke = strokeColour({ hovered, selected: selected === true, trunk, color: data?.color, theme });
   const labelText = trunk ? '' : wireLabelText(data, togglesFromMask((view >> TOGGLES_SHIFT) & 15));
@@ -106,7 +110,7 @@ function WireDrawing(props: WireEdgeProps) {
           className={hoverClass}
           stroke={UNDERLAY_STROKE}
           strokeWidth={underlayWidth(width)}
-          style={{ opacity, transition: WIRE_TRANSITION }}
+          style={{ strokeOpacity: opacity, transition: WIRE_TRANSITION }}
         />
       )}
       <BaseEdge
@@ -115,7 +119,7 @@ function WireDrawing(props: WireEdgeProps) {
         markerEnd={markerEnd}
         className={hoverClass}
         interactionWidth={20}
-        style={{ ...style, stroke, strokeWidth: width, opacity, cursor: 'pointer', transition: WIRE_TRANSITION }}
+        style={{ ...style, stroke, strokeWidth: width, strokeOpacity: opacity, cursor: 'pointer', transition: WIRE_TRANSITION }}
       />
       {anchor && (
         <EdgeLabelRenderer>

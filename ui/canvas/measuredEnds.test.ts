@@ -1,9 +1,17 @@
 // @vitest-environment jsdom
 import type { ReactFlowState } from '@xyflow/react';
 import { describe, expect, it } from 'vitest';
-import { endsMeasured, measuredSizesKey } from './measuredEnds';
+import type { HarnessNode } from '../stores/records';
+import { endsMeasured } from './measuredEnds';
+import { node } from './testGraph';
 
-function flowState(drawn: Record<string, [number, number]>, measured: Record<string, [number, number]>): ReactFlowState {
+const A = node('A');
+const B = node('B');
+const A_EXPANDED: HarnessNode = { ...A, data: { ...A.data, expanded: true } };
+
+type Held = { record: HarnessNode; measured: [number, number] };
+
+function flowState(drawn: Record<string, [number, number]>, held: Record<string, Held>): ReactFlowState {
   const domNode = document.createElement('div');
   for (const [id, [w, h]] of Object.entries(drawn)) {
     const el = domNode.appendChild(document.createElement('div'));
@@ -12,21 +20,26 @@ function flowState(drawn: Record<string, [number, number]>, measured: Record<str
     Object.defineProperty(el, 'offsetWidth', { value: w });
     Object.defineProperty(el, 'offsetHeight', { value: h });
   }
-  const nodeLookup = new Map(Object.entries(measured).map(([id, [width, height]]) => [id, { measured: { width, height } }]));
+  const nodeLookup = new Map(
+    Object.entries(held).map(([id, { record, measured: [width, height] }]) => [
+      id,
+      { measured: { width, height }, internals: { userNode: record } },
+    ]),
+  );
   return { domNode, nodeLookup } as unknown as ReactFlowState;
 }
 
-describe('end nodes measured as drawn', () => {
-  it.each([
-    ['both ends measured at their drawn size', { A: [200, 100], B: [180, 90] }, { A: [200, 100], B: [180, 90] }, true],
-    ['an end drawn taller than measured (expanded, not yet measured)', { A: [200, 420], B: [180, 90] }, { A: [200, 100], B: [180, 90] }, false],
-    ['an end not drawn yet counts as settled', { A: [200, 100] }, { A: [200, 100], B: [180, 90] }, true],
-  ] as const)('%s: %s', (_name, drawn, measured, settled) => {
-    expect(endsMeasured(flowState(drawn as never, measured as never), 'A', 'B')).toBe(settled);
-  });
-
-  it('the sizes key changes with either end measure', () => {
-    const before = measuredSizesKey(flowState({}, { A: [200, 100], B: [1, 2] }), 'A', 'B');
-    expect(measuredSizesKey(flowState({}, { A: [200, 420], B: [1, 2] }), 'A', 'B')).not.toBe(before);
+describe('end nodes drawn and measured in their current form', () => {
+  const current = (...nodes: HarnessNode[]) => new Map(nodes.map((n) => [n.id, n]));
+  it.each<[string, Record<string, [number, number]>, Record<string, Held>, Map<string, HarnessNode>, boolean]>([
+    ['both ends held, drawn and measured', { A: [200, 100], B: [180, 90] }, { A: { record: A, measured: [200, 100] }, B: { record: B, measured: [180, 90] } }, current(A, B), true],
+    // The store expanded A; the library still holds and draws the collapsed record at its old, equal size.
+    ['the library still holds an end\'s earlier record', { A: [200, 100], B: [180, 90] }, { A: { record: A, measured: [200, 100] }, B: { record: B, measured: [180, 90] } }, current(A_EXPANDED, B), false],
+    ['an end drawn taller than measured (taken, not yet measured)', { A: [200, 420], B: [180, 90] }, { A: { record: A_EXPANDED, measured: [200, 100] }, B: { record: B, measured: [180, 90] } }, current(A_EXPANDED, B), false],
+    ['the target end drawn wider than measured', { A: [200, 100], B: [240, 90] }, { A: { record: A, measured: [200, 100] }, B: { record: B, measured: [180, 90] } }, current(A, B), false],
+    ['an end not drawn yet counts as settled', { A: [200, 100] }, { A: { record: A, measured: [200, 100] }, B: { record: B, measured: [180, 90] } }, current(A, B), true],
+    ['an end the library does not hold counts as settled', { A: [200, 100] }, { A: { record: A, measured: [200, 100] } }, current(A, B), true],
+  ])('%s', (_name, drawn, held, records, settled) => {
+    expect(endsMeasured(flowState(drawn, held), 'A', 'B', records)).toBe(settled);
   });
 });

@@ -1,7 +1,10 @@
-// Whether a wire's end nodes have been measured as they are drawn now: the
-// canvas library measures a node's element (its offset size) after it is
-// drawn, so until then the element's size and the library's measure differ.
+// Whether a wire's end nodes are drawn and measured in their current form. A
+// store change reaches the canvas library a render later: the library first
+// takes the store's new node record, then draws its element, then measures
+// it (its offset size). Until all three have happened a wire's end points are
+// those of the node's earlier form.
 import type { ReactFlowState } from '@xyflow/react';
+import type { HarnessNode } from '../stores/records';
 
 type NodeElements = Map<string, HTMLElement>;
 
@@ -22,20 +25,27 @@ function nodeElements(root: HTMLElement): NodeElements {
   return elements;
 }
 
-export function measuredSizesKey(s: ReactFlowState, source: string, target: string): string {
-  const a = s.nodeLookup.get(source)?.measured;
-  const b = s.nodeLookup.get(target)?.measured;
-  return `${a?.width}x${a?.height}|${b?.width}x${b?.height}`;
-}
-
-export function endsMeasured(s: ReactFlowState, source: string, target: string): boolean {
+/**
+ * True once, for both ends, the library holds the store's current record
+ * (`current`, by id) and has measured the element as it is drawn now. An end
+ * the library does not hold or has not drawn counts as settled.
+ */
+export function endsMeasured(
+  s: ReactFlowState,
+  source: string,
+  target: string,
+  current: ReadonlyMap<string, HarnessNode>,
+): boolean {
   if (!s.domNode) return true;
   const elements = nodeElements(s.domNode);
   for (const id of [source, target]) {
-    const measured = s.nodeLookup.get(id)?.measured;
+    const held = s.nodeLookup.get(id);
+    if (!held) continue;
+    const record = current.get(id);
+    if (record && held.internals.userNode !== record) return false;
     const el = elements.get(id);
-    if (!measured || !el) continue;
-    if (el.offsetWidth !== measured.width || el.offsetHeight !== measured.height) return false;
+    if (!el) continue;
+    if (el.offsetWidth !== held.measured.width || el.offsetHeight !== held.measured.height) return false;
   }
   return true;
 }

@@ -9,3 +9,11 @@ export const HOVER_ACTIVE_ATTRIBUTE = 'data-wire-hover';
 export const HOVER_DIM_CLASS = 'quarnel-wire';
 /** On the parts of the hovered wire. */
 export const HOVERED_CLASS = 'quarnel-wire-hovered';
+
+/**
+ * The hovered wire is no longer stored (deleted, undone): it fires no pointer
+ * leave, so the hover that isolates it has to end without one.
+ */
+export function isHoverGone(hoveredEdgeId: string | null, edges: readonly { id: string }[]): boolean {
+  return hoveredEdgeId !== null && !edges.some((edge) => edge.id === hoveredEdgeId);
+}

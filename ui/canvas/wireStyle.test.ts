@@ -20,7 +20,20 @@ describe('wire colour table', () => {
     ['OG', '#f97316', '#f97316'],
     ['GREY', '#9ca3af', '#9ca3af'],
     ['#a1b2c3', '#A1B2C3', '#A1B2C3'],
-    ['BLK/WHT', '#4b5563', '#9ca3af'],
+    // the harness colour codes for blue, brown and violet
+    ['BU', '#3b82f6', '#3b82f6'],
+    ['bn', '#78350f', '#78350f'],
+    ['VT', '#a855f7', '#a855f7'],
+    // a two-colour code not in the table draws in its base colour
+    ['GY/RD', '#9ca3af', '#9ca3af'],
+    ['GY-RD', '#9ca3af', '#9ca3af'],
+    ['BLK/WHT', '#1f2937', '#d1d5db'],
+    ['bu/wh', '#3b82f6', '#3b82f6'],
+    ['WH-BK-RD', '#e5e7eb', '#ffffff'],
+    ['XX/RD', '#4b5563', '#9ca3af'],
+    ['/RD', '#4b5563', '#9ca3af'],
+    [' GY/RD', '#4b5563', '#9ca3af'],
+    ['#12/34', '#12/34', '#12/34'],
     ['YLW', '#4b5563', '#9ca3af'],
     ['VLT', '#4b5563', '#9ca3af'],
     ['ORG', '#4b5563', '#9ca3af'],
@@ -65,10 +78,16 @@ describe('width by gauge kind and the WH underlay', () => {
 
   it.each<[RawValue | undefined, boolean]>([
     ['WH', true],
-    ['WHT', false],
-    ['WHITE', false],
-    ['wh', false],
+    ['WHT', true],
+    ['WHITE', true],
+    ['wh', true],
+    ['WH/RD', true],
+    ['RD/WH', false],
+    ['BK', false],
+    ['#ffffff', false],
+    ['WHITISH', false],
     [undefined, false],
+    ['', false],
   ])('colour %j has an underlay: %s', (color, expected) => {
     expect(hasUnderlay(color)).toBe(expected);
   });

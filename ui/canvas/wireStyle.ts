@@ -1,6 +1,6 @@
 // How a wire looks: colour from its colour code, stroke priority, width by the
-// kind of its gauge value, and the black underlay that keeps "WH" wires visible
-// on a light background.
+// kind of its gauge value, and the black underlay that keeps white wires
+// visible on a light background.
 import { isBlankValue, valueText, type RawValue } from '../stores/records';
 
 export type CanvasTheme = 'light' | 'dark';
@@ -18,13 +18,13 @@ interface ColourEntry {
 const COLOUR_TABLE: readonly ColourEntry[] = [
   { codes: ['BK', 'BLK', 'BLACK'], light: '#1f2937', dark: '#d1d5db' },
   { codes: ['RD', 'RED'], light: '#ef4444', dark: '#ef4444' },
-  { codes: ['BL', 'BLU', 'BLUE'], light: '#3b82f6', dark: '#3b82f6' },
+  { codes: ['BL', 'BU', 'BLU', 'BLUE'], light: '#3b82f6', dark: '#3b82f6' },
   { codes: ['GN', 'GRN', 'GREEN'], light: '#22c55e', dark: '#22c55e' },
   { codes: ['YE', 'YL', 'YEL', 'YELLOW'], light: '#eab308', dark: '#eab308' },
   { codes: ['WH', 'WHT', 'WHITE'], light: '#e5e7eb', dark: '#ffffff' },
   { codes: ['PK', 'PNK', 'PINK'], light: '#ec4899', dark: '#ec4899' },
-  { codes: ['PU', 'PRP', 'PURPLE'], light: '#a855f7', dark: '#a855f7' },
-  { codes: ['BR', 'BRN', 'BROWN'], light: '#78350f', dark: '#78350f' },
+  { codes: ['PU', 'VT', 'PRP', 'PURPLE'], light: '#a855f7', dark: '#a855f7' },
+  { codes: ['BR', 'BN', 'BRN', 'BROWN'], light: '#78350f', dark: '#78350f' },
   { codes: ['OG', 'ORN', 'ORANGE'], light: '#f97316', dark: '#f97316' },
   { codes: ['GY', 'GRY', 'GRAY', 'GREY'], light: '#9ca3af', dark: '#9ca3af' },
 ];
@@ -32,17 +32,30 @@ const COLOUR_TABLE: readonly ColourEntry[] = [
 const COLOUR_BY_CODE = new Map<string, ColourEntry>(
   COLOUR_TABLE.flatMap((entry) => entry.codes.map((code) => [code, entry] as const)),
 );
+const WHITE = COLOUR_BY_CODE.get('WH');
+
+// A two-colour code (base colour, then the stripe) joins its codes with one of these.
+const STRIPE_SEPARATOR = /[/-]/;
+
+/**
+ * The table entry a colour code draws with: the whole upper-cased code,
+ * untrimmed, or else the base colour of a two-colour code such as GY/RD.
+ */
+function colourEntry(code: string): ColourEntry | undefined {
+  if (code.startsWith('#')) return undefined;
+  return COLOUR_BY_CODE.get(code) ?? COLOUR_BY_CODE.get(code.split(STRIPE_SEPARATOR)[0]);
+}
 
 /** Black-ish when no colour is given, so the wire stays readable on the theme's background. */
 function noColour(theme: CanvasTheme): string {
   return theme === 'dark' ? '#e5e7eb' : '#000000';
 }
 
-/** The table colour of a wire's colour code, looked up as a whole upper-cased text, untrimmed. */
+/** The table colour of a wire's colour code; a "#" text is a CSS colour of its own. */
 export function wireColour(color: RawValue | undefined, theme: CanvasTheme): string {
   if (isBlankValue(color)) return noColour(theme);
   const code = valueText(color).toUpperCase();
-  const entry = COLOUR_BY_CODE.get(code);
+  const entry = colourEntry(code);
   if (entry) return theme === 'dark' ? entry.dark : entry.light;
   if (code.startsWith('#')) return code;
   return theme === 'dark' ? '#9ca3af' : '#4b5563';
@@ -76,9 +89,9 @@ export function wireWidth(hovered: boolean, trunk: boolean, gauge: RawValue | un
   return 3;
 }
 
-/** Exactly "WH": the other white codes take the table colour without the underlay. */
+/** Every code that draws white, so a white wire stays visible on the light canvas. */
 export function hasUnderlay(color: RawValue | undefined): boolean {
-  return color === 'WH';
+  return !isBlankValue(color) && colourEntry(valueText(color).toUpperCase()) === WHITE;
 }
 
 export const UNDERLAY_STROKE = '#000000';

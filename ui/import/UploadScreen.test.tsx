@@ -7,6 +7,7 @@ import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode } from '../stores/records';
 import { resolveDialogFolder } from './netlistUpload';
+import { SanitizeScreen } from './SanitizeScreen';
 import { UploadScreen } from './UploadScreen';
 
 const NETLIST = `${FAKE_DOCUMENTS}/nets/harness.csv`;
@@ -78,9 +79,24 @@ describe('UploadScreen', () => {
     expect(fake.dialogRequests[0]).toMatchObject({
       kind: 'open',
       multiple: false,
-      defaultPath: FAKE_DOCUMENTS,
+      // No remembered folder: the example workspace's Input, written on the way.
+      defaultPath: `${FAKE_DOCUMENTS}/Quarnel_Example_Project/Input`,
       filters: [{ name: 'Spreadsheet', extensions: ['csv', 'xlsx'] }],
     });
+  });
+
+  it('a CSV whose first record is shorter than its header record still offers the later column in the mapping', async () => {
+    // The reader leaves the fields a short record lacks out of its row.
+    fake.dialogAnswers.open.push(NETLIST);
+    fake.sheets.set(NETLIST, [{ 'Wire ID': 'W1', From: 'J1', To: 'J2' }, { 'Wire ID': 'W2', From: 'J1', To: 'J3', Colour: 'RD' }]);
+    render(<UploadScreen />);
+    await browse();
+    await waitFor(() => expect(useAppStore.getState().phase).toBe('SANITIZE'));
+    cleanup();
+    render(<SanitizeScreen />);
+    const colour = screen.getByRole('combobox', { name: 'Wire Color' }) as HTMLSelectElement;
+    expect(colour.value).toBe('Colour');
+    expect([...colour.options].map((o) => o.value)).toContain('Colour');
   });
 
   it.each<[string, unknown[] | string, string]>([

@@ -4,6 +4,7 @@ import { platform } from '../platform';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { BrandWordmark } from '../shell/BrandWordmark';
+import { initializeWorkspace } from '../project/workspace';
 import { pickNetlist } from './netlistUpload';
 
 /** The first screen: pick one netlist file and hand its rows to the mapping. */
@@ -15,7 +16,7 @@ export function UploadScreen() {
   const browse = async () => {
     setError(null);
     const app = useAppStore.getState();
-    const result = await pickNetlist(platform, app.lastOpenedFolder, app.setLastOpenedFolder);
+    const result = await pickNetlist(platform, app.lastOpenedFolder, app.setLastOpenedFolder, () => initializeWorkspace(platform));
     if (result.kind === 'cancelled') return;
     if (result.kind === 'error') {
       setError(result.text);

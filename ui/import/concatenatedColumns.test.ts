@@ -83,3 +83,22 @@ describe('splitConcatenatedColumns', () => {
     expect(Object.keys(newRows[0])[0]).toBe('From_ID');
   });
 });
+
+describe('a no-connect in a combined column', () => {
+  // The no-connect words, whatever their case or padding, stay whole with an empty cavity.
+  it.each<[string | null, string, string]>([
+    ['N.C.', 'N.C.', ''],
+    [' n.c. ', 'n.c.', ''],
+    ['N/C', 'N/C', ''],
+    ['NC', 'NC', ''],
+    ['N/A', 'N/A', ''],
+    ['None', 'None', ''],
+    [null, '', ''],
+    // a connector whose name only starts like a no-connect is split as usual
+    ['NC1.4', 'NC1', '4'],
+    ['N.C.2', 'N', 'C.2'],
+  ])('%j gives the ID %j and the cavity %j', (value, id, cavity) => {
+    const { newRows } = splitConcatenatedColumns([{ column: 'To', sampleValues: [], delimiter: '.' }], ['To'], [{ To: value }]);
+    expect([newRows[0].To_ID, newRows[0].To_Cavity]).toEqual([id, cavity]);
+  });
+});

@@ -1,6 +1,6 @@
 // Columns that join a connector designator and a cavity in one value (J1.3,
 // X12:A): detection over the first rows, and the split into two columns.
-import type { RawRow } from '../stores/records';
+import { isNoConnect, type RawRow } from '../stores/records';
 import { DIRECTION_WORDS, tokenizeHeader } from './headerMatching';
 import { cellText, cellValue } from './cells';
 
@@ -69,7 +69,8 @@ export function splitConcatenatedColumns(
     const copy: RawRow = { ...row };
     for (const { column } of placed) {
       const text = cellText(cellValue(row, column.column));
-      const at = text.indexOf(column.delimiter);
+      // A no-connect such as N.C. names no connector: it stays whole, without a cavity.
+      const at = isNoConnect(text) ? -1 : text.indexOf(column.delimiter);
       const idPart = at < 0 ? text : text.slice(0, at);
       const cavityPart = at < 0 ? '' : text.slice(at + column.delimiter.length);
       delete copy[column.column];

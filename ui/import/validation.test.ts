@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { RawRow } from '../stores/records';
+import { buildHarnessGraph } from '../stores/graphBuilding';
+import { valueText, type RawRow, type RawValue } from '../stores/records';
 import { STRICTLY_REQUIRED_KEYS, type ColumnMapping } from './mappingFields';
 import { processAndValidateData, validationFieldName, type ValidationResult } from './validation';
 
@@ -42,17 +43,45 @@ describe('processAndValidateData refusals', () => {
   });
 
   it.each<[string, RawRow[], string]>([
-    ['a number as FROM terminal part number', [wire('W1', 'J1', 'J2', { 'From Term': 123 })], 'Validation Error [FROM ID]: Invalid input: expected string, received number'],
-    ['a boolean as TO terminal part number', [wire('W1', 'J1', 'J2', { 'To Term': true })], 'Validation Error [TO ID]: Invalid input: expected string, received boolean'],
     ['a boolean gauge', [wire('W1', 'J1', 'J2', { Gauge: true })], 'Validation Error [edges.0.data.gauge]: Invalid input'],
-    ['a number as colour', [wire('W1', 'J1', 'J2'), wire('W2', 'J1', 'J2', { Color: 5 })], 'Validation Error [edges.1.data.color]: Invalid input: expected string, received number'],
-    [
-      'a number as the third connector part number, before an earlier wire fault',
-      [wire('W1', 'J1', 'J2', { Gauge: false }), wire('W2', 'J3', 'NC', { 'From PN': 42 })],
-      'Validation Error [nodes.2.data.partNumber]: Invalid input: expected string, received number',
-    ],
+    ['a boolean gauge on a later wire', [wire('W1', 'J1', 'J2', { 'From PN': 42 }), wire('W2', 'J1', 'J3', { Gauge: false })], 'Validation Error [edges.1.data.gauge]: Invalid input'],
   ])('workbook values: %s', (_, rows, error) => {
     expect(validate(rows)).toEqual({ success: false, error, isFatal: true });
+  });
+
+  // Every text field of the graph takes a workbook's numbers and booleans in their text form.
+  const TEXT_FIELDS = ['From PN', 'To PN', 'From Desc', 'To Desc', 'Color', 'Type', 'Name', 'From Term', 'To Term'];
+  it.each(TEXT_FIELDS.flatMap((header) => [1897016, 2.5, 0, true, false].map((value) => [header, value] as const)))(
+    'workbook values: %s held as %j is accepted and kept as read',
+    (header, value) => {
+      const mapping: ColumnMapping = { ...MAPPING, Signal_Name: 'Name' };
+      const key = Object.keys(mapping).find((k) => mapping[k] === header)!;
+      const rows = [wire('W1', 'J1', 'J2'), wire('W2', 'J3', 'J1', { [header]: value })];
+      const result = accepted(validate(rows, mapping));
+      expect(result.validRows.map((row) => row[key])).toEqual([undefined, value]);
+    },
+  );
+
+  it('a workbook with numeric part numbers imports the same graph as its CSV', () => {
+    const sheet = (pn: (n: number) => string | number): RawRow[] => [
+      wire('W1', 'J1', 'J2', { 'From PN': pn(1897016), 'To PN': pn(12124075), 'From Term': pn(7), Gauge: 18 }),
+      wire('W2', 'J2', 'J3', { 'From PN': pn(12124075), 'To PN': pn(2.5) }),
+    ];
+    const graphOf = (rows: RawRow[]) => {
+      const { nodes, edges } = buildHarnessGraph(accepted(validate(rows)).validRows, {
+        viewerMode: false,
+        columnMapping: MAPPING,
+        rawHeaders: [],
+        remembered: new Map(),
+      });
+      return {
+        nodes: nodes.map((n) => [n.id, valueText(n.data.partNumber as RawValue)]),
+        edges: edges.map((e) => [e.id, e.source, e.target, valueText(e.data?.sourceTerminalPn ?? '')]),
+      };
+    };
+    const workbook = graphOf(sheet((n) => n));
+    expect(workbook).toEqual(graphOf(sheet(String)));
+    expect(workbook.nodes).toEqual([['J1', '1897016'], ['J2', '12124075'], ['J3', '2.5']]);
   });
 
   it('accepts numbers where the graph allows them and never refuses text', () => {

@@ -20,6 +20,13 @@ export type ValidationResult =
   | { success: true; validRows: MappedRow[]; inconsistencies: number; excludedCount: number };
 
 const optionalText = z.string().nullish();
+// A workbook delivers numeric and true/false cells as numbers and booleans
+// (a part number 1897016); a text field takes them in their text form, as the
+// same sheet saved as CSV would give them.
+const cellAsText = z.preprocess(
+  (value) => (typeof value === 'number' || typeof value === 'boolean' ? valueText(value) : value),
+  optionalText,
+);
 const textOrNumber = z.union([z.string(), z.number()]).nullish();
 
 const GraphMetadataSchema = z.object({
@@ -36,8 +43,8 @@ const HarnessNodeSchema = z.object({
   id: z.string().min(1),
   type: z.string().default('connector'),
   data: z.object({
-    partNumber: optionalText,
-    description: optionalText,
+    partNumber: cellAsText,
+    description: cellAsText,
     pins: z.array(z.string()).nullish(),
   }),
   position: z.object({ x: z.number(), y: z.number() }),
@@ -52,12 +59,12 @@ const WireEdgeSchema = z.object({
   data: z
     .object({
       gauge: textOrNumber,
-      color: optionalText,
+      color: cellAsText,
       twistedWith: optionalText,
       wireLength: textOrNumber,
-      signal: z.object({ type: optionalText, name: optionalText }).nullish(),
-      sourceTerminalPn: optionalText,
-      targetTerminalPn: optionalText,
+      signal: z.object({ type: cellAsText, name: cellAsText }).nullish(),
+      sourceTerminalPn: cellAsText,
+      targetTerminalPn: cellAsText,
     })
     .nullish(),
 });

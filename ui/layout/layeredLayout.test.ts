@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { seededRandom } from '../../bench/netlist/generate';
+import { generateNetlist, seededRandom } from '../../bench/netlist/generate';
+import { buildHarnessGraph } from '../stores/graphBuilding';
 import type { HarnessNode, WireEdge } from '../stores/records';
-import { computeHarnessLayout, findConnectedComponents, layoutComponentLayered } from './layeredLayout';
+import { CARD_WIDTH, layoutHeight } from './layerGeometry';
+import { computeHarnessLayout, countLayers, findConnectedComponents, layoutComponentLayered } from './layeredLayout';
 import { node, nodesOf, positions, wires } from './testGraphs';
 
 const layout = (edges: WireEdge[], ...extra: string[]) => positions(computeHarnessLayout(nodesOf(edges, ...extra), edges));
@@ -199,3 +201,98 @@ describe('findConnectedComponents', () => {
     expect(components.map((c) => c.map((n) => n.id))).toEqual([['C', 'A', 'B'], ['D', 'E']]);
   });
 });
+
+describe('components with cycles', () => {
+  // A hub R feeds C1..C8 and a chain C1 > C2 > ... > C8 runs back to R: longest-path
+  // layers would follow the chain 9 deep, the breadth-first distance from R is 1.
+  const chain = Array.from({ length: 7 }, (_, i) => `C${i + 1}>C${i + 2}`);
+  const hub = Array.from({ length: 8 }, (_, i) => `R>C${i + 1}`);
+  const ring = wires(...hub, ...chain, 'C8>R');
+
+  it('draw a ring of eight fed from its hub in two layers, the second in three columns', () => {
+    expect(layout(ring)).toEqual({
+      R: [0, 250],
+      C1: [600, 0],
+      C4: [600, 250],
+      C7: [600, 500],
+      C2: [900, 0],
+      C5: [900, 250],
+      C8: [900, 500],
+      C3: [1200, 125],
+      C6: [1200, 375],
+    });
+  });
+
+  it.each([
+    ['the ring', 2, ring],
+    ['the same ring without the wire that closes it (acyclic: one layer per link)', 9, wires(...hub, ...chain)],
+    ['wires listed both ways along a chain from a source: still a chain', 5, wires('S>A', 'A>B', 'B>A', 'B>C', 'C>B', 'C>D', 'D>C')],
+    ['a cycle only one layer deeper than breadth first keeps its depth-first layers', 3, wires('A>B', 'B>C', 'C>A', 'A>C')],
+    ['a hub with every wire listed both ways', 2, wires(...hub, ...hub.map((p) => p.split('>').reverse().join('>')))],
+  ])('%s: %i layers', (_, layers, edges) => {
+    expect(countLayers(nodesOf(edges), edges)).toBe(layers);
+  });
+
+  // Seeded harnesses shaped like real ones (both directions, splices, jumpers): the
+  // layers follow the breadth-first depth from the roots (3, 4, 5 and 5 levels), where
+  // the depth-first rule gave 44, 95, 420 and more.
+  it.each([
+    [60, 400, 42, 3],
+    [150, 1000, 42, 4],
+    [800, 5000, 42, 5],
+    [300, 1500, 3, 5],
+  ])('a generated harness of %i connectors and %i wires (seed %i) in %i layers, screen-shaped, without overlaps', (connectors, count, seed, layers) => {
+    const { nodes, edges } = generatedHarness(connectors, count, seed);
+    const [largest] = findConnectedComponents(nodes, edges);
+    expect(countLayers(largest, edges)).toBe(layers);
+    const laidOut = computeHarnessLayout(nodes, edges);
+    expect(overlaps(laidOut)).toEqual([]);
+    const aspect = drawingAspect(laidOut);
+    expect(aspect).toBeGreaterThan(1.2);
+    expect(aspect).toBeLessThan(2.8);
+  });
+
+  it('given nodes of two components, put the ones out of the roots\' reach in layer 0, apart', () => {
+    const edges = [...ring, ...wires('X>Y', 'Y>X')];
+    const placed = positions(layoutComponentLayered(nodesOf(edges), edges));
+    expect([placed.R[0], placed.X[0], placed.Y[0]]).toEqual([0, 0, 0]);
+    expect(overlaps(layoutComponentLayered(nodesOf(edges), edges))).toEqual([]);
+  });
+
+  it('keep tall expanded cards apart and give the same drawing on every run and on its own result', () => {
+    const { nodes, edges } = generatedHarness(120, 700, 9);
+    const mixed = nodes.map((n, i) => (i % 4 === 0 ? { ...n, data: { ...n.data, expanded: true } } : n));
+    const first = computeHarnessLayout(mixed, edges);
+    expect(overlaps(first)).toEqual([]);
+    expect(computeHarnessLayout(mixed, edges)).toEqual(first);
+    expect(positions(computeHarnessLayout(first, edges))).toEqual(positions(first));
+  });
+});
+
+function generatedHarness(connectors: number, count: number, seed: number) {
+  const rows = generateNetlist({ connectors, wires: count, seed });
+  return buildHarnessGraph(rows, { viewerMode: false, columnMapping: {}, rawHeaders: [], remembered: new Map() });
+}
+
+/** Pairs of cards whose boxes (the widest card by the layout's heights) overlap. */
+function overlaps(nodes: readonly HarnessNode[]): string[] {
+  const found: string[] = [];
+  for (let i = 0; i < nodes.length; i++) {
+    const a = nodes[i];
+    for (let j = i + 1; j < nodes.length; j++) {
+      const b = nodes[j];
+      const apart =
+        a.position.x + CARD_WIDTH <= b.position.x || b.position.x + CARD_WIDTH <= a.position.x ||
+        a.position.y + layoutHeight(a) <= b.position.y || b.position.y + layoutHeight(b) <= a.position.y;
+      if (!apart) found.push(`${a.id}/${b.id}`);
+    }
+  }
+  return found;
+}
+
+function drawingAspect(nodes: readonly HarnessNode[]): number {
+  const xs = nodes.map((n) => n.position.x);
+  const tops = nodes.map((n) => n.position.y);
+  const bottoms = nodes.map((n) => n.position.y + layoutHeight(n));
+  return (Math.max(...xs) + CARD_WIDTH - Math.min(...xs)) / (Math.max(...bottoms) - Math.min(...tops));
+}

@@ -1,6 +1,10 @@
 // Layered automatic layout: connected components, each drawn left to right in
-// longest-path layers ordered by barycentre sweeps, stacked largest first.
+// longest-path layers ordered by barycentre sweeps, stacked largest first. A
+// component whose cycles make those layers deep is drawn in its breadth-first
+// layers instead, split into columns that fit a screen.
 import type { HarnessNode } from '../stores/records';
+import { breadthFirstLayers, screenShapedColumns, splitLayer, undirectedLists } from './compactLayers';
+import { SPLIT_COLUMN_SHIFT, layerWidth, layoutHeight, placeColumn } from './layerGeometry';
 
 /** Only the ends of a wire matter to the layout. */
 export interface WireEnds {
@@ -8,21 +12,11 @@ export interface WireEnds {
   target: string;
 }
 
-const LAYER_PITCH = 600;
-const SPLIT_COLUMN_SHIFT = 300;
 const MAX_SINGLE_COLUMN = 4;
-const NODE_GAP = 150;
-const COLUMN_CENTRE_Y = 300;
 const COMPONENT_GAP = 400;
 const ORDERING_SWEEPS = 3;
-const COLLAPSED_HEIGHT = 100;
-const PIN_HEIGHT = 32;
 
 export const LAYER_LIMIT_WARNING = '[Layout] Safety limit reached during layer assignment. Fallback used.';
-
-function layoutHeight(node: HarnessNode): number {
-  return node.data.expanded ? COLLAPSED_HEIGHT + PIN_HEIGHT * node.data.pins.length : COLLAPSED_HEIGHT;
-}
 
 /** Index of each id's first node; later duplicates are left out of the wiring. */
 function indexById(nodes: readonly HarnessNode[]): Map<string, number> {
@@ -103,16 +97,12 @@ function findBackEdges(outs: number[][], roots: number[]): Uint8Array[] {
   return back;
 }
 
-export function layoutComponentLayered(nodes: readonly HarnessNode[], wires: readonly WireEnds[]): HarnessNode[] {
-  const n = nodes.length;
-  if (n === 0) return [];
-  const index = indexById(nodes);
-
-  // 1. distinct out- and in-lists
-  const outs: number[][] = nodes.map(() => []);
-  const ins: number[][] = nodes.map(() => []);
-  const outSeen: Set<number>[] = nodes.map(() => new Set());
-  const inSeen: Set<number>[] = nodes.map(() => new Set());
+/** Out- and in-lists of distinct neighbours, in wire order. */
+function directedLists(n: number, wires: readonly WireEnds[], index: Map<string, number>): { outs: number[][]; ins: number[][] } {
+  const outs: number[][] = Array.from({ length: n }, () => []);
+  const ins: number[][] = Array.from({ length: n }, () => []);
+  const outSeen: Set<number>[] = Array.from({ length: n }, () => new Set());
+  const inSeen: Set<number>[] = Array.from({ length: n }, () => new Set());
   for (const wire of wires) {
     const s = index.get(wire.source);
     const t = index.get(wire.target);
@@ -126,17 +116,29 @@ export function layoutComponentLayered(nodes: readonly HarnessNode[], wires: rea
       ins[t].push(s);
     }
   }
+  return { outs, ins };
+}
 
-  // 2. roots
-  let roots: number[] = [];
-  for (let i = 0; i < n; i++) if (ins[i].length === 0) roots.push(i);
-  if (roots.length === 0) {
-    let best = 0;
-    for (let i = 1; i < n; i++) if (outs[i].length > outs[best].length) best = i;
-    roots = [best];
-  }
+function findRoots(outs: number[][], ins: number[][]): number[] {
+  const roots: number[] = [];
+  for (let i = 0; i < ins.length; i++) if (ins[i].length === 0) roots.push(i);
+  if (roots.length > 0) return roots;
+  let best = 0;
+  for (let i = 1; i < outs.length; i++) if (outs[i].length > outs[best].length) best = i;
+  return [best];
+}
 
-  // 3. longest-path layers over the wires that close no cycle
+interface LongestPathLayers {
+  layer: Int32Array;
+  /** Nodes in the order in which they first received a layer. */
+  listing: number[];
+  /** Whether a wire closes a cycle or some node is out of the roots' reach. */
+  cyclic: boolean;
+}
+
+/** Longest-path layer numbers over the wires that close no cycle. */
+function longestPathLayers(outs: number[][], roots: number[]): LongestPathLayers {
+  const n = outs.length;
   const back = findBackEdges(outs, roots);
   const layer = new Int32Array(n).fill(-1);
   const listing: number[] = [];
@@ -172,30 +174,42 @@ export function layoutComponentLayered(nodes: readonly HarnessNode[], wires: rea
       }
     }
   }
+  let cyclic = back.some((marks) => marks.includes(1));
   for (let i = 0; i < n; i++) {
     if (layer[i] < 0) {
       layer[i] = 0;
       listing.push(i);
+      cyclic = true;
     }
   }
+  return { layer, listing, cyclic };
+}
 
-  // 4. layers in listing order
+/** Layer k holds the nodes of layer number k, in listing order; empty layers stay. */
+function groupLayers(layer: Int32Array, listing: readonly number[]): number[][] {
   let highest = 0;
-  for (let i = 0; i < n; i++) if (layer[i] > highest) highest = layer[i];
+  for (let i = 0; i < layer.length; i++) if (layer[i] > highest) highest = layer[i];
   const layers: number[][] = Array.from({ length: highest + 1 }, () => []);
   for (const i of listing) layers[layer[i]].push(i);
+  return layers;
+}
 
-  // 5. barycentre ordering
-  const place = new Float64Array(n);
+/**
+ * Barycentre ordering: each sweep keys every node of layer 1 to the last by the
+ * mean position of its parents in the layer before (the node's own position
+ * without one), then sorts the layer stably.
+ */
+function orderLayers(layers: number[][], layer: Int32Array, parents: readonly number[][]): void {
+  const place = new Float64Array(layer.length);
   for (const members of layers) members.forEach((i, p) => (place[i] = p));
-  const keys = new Float64Array(n);
+  const keys = new Float64Array(layer.length);
   for (let sweep = 0; sweep < ORDERING_SWEEPS; sweep++) {
     for (let k = 1; k < layers.length; k++) {
       const members = layers[k];
       for (const i of members) {
         let sum = 0;
         let count = 0;
-        for (const p of ins[i]) {
+        for (const p of parents[i]) {
           if (layer[p] === k - 1) {
             sum += place[p];
             count++;
@@ -207,30 +221,51 @@ export function layoutComponentLayered(nodes: readonly HarnessNode[], wires: rea
       members.forEach((i, p) => (place[i] = p));
     }
   }
+}
 
-  // 6.–7. columns centred on one line
+interface ComponentLayers {
+  layers: number[][];
+  /** Cycles made the longest-path layers too deep: drawn by breadth-first layers in screen-shaped columns. */
+  compact: boolean;
+}
+
+function layerComponent(nodes: readonly HarnessNode[], wires: readonly WireEnds[]): ComponentLayers {
+  const { outs, ins } = directedLists(nodes.length, wires, indexById(nodes));
+  const roots = findRoots(outs, ins);
+  const longest = longestPathLayers(outs, roots);
+  const layers = groupLayers(longest.layer, longest.listing);
+  if (longest.cyclic) {
+    const around = undirectedLists(outs, ins);
+    const breadth = breadthFirstLayers(around, roots);
+    // Wires listed both ways make long chains of longest-path layers; keep them
+    // only while they are at most one layer deeper than the breadth-first ones.
+    if (layers.length > breadth.layers.length + 1) {
+      orderLayers(breadth.layers, breadth.layer, around);
+      return { layers: breadth.layers, compact: true };
+    }
+  }
+  orderLayers(layers, longest.layer, ins);
+  return { layers, compact: false };
+}
+
+/** The number of layers the layout draws a component in. */
+export function countLayers(nodes: readonly HarnessNode[], wires: readonly WireEnds[]): number {
+  return nodes.length === 0 ? 0 : layerComponent(nodes, wires).layers.length;
+}
+
+export function layoutComponentLayered(nodes: readonly HarnessNode[], wires: readonly WireEnds[]): HarnessNode[] {
+  const n = nodes.length;
+  if (n === 0) return [];
+  const { layers, compact } = layerComponent(nodes, wires);
+  const heights = nodes.map(layoutHeight);
   const xs = new Float64Array(n);
   const ys = new Float64Array(n);
-  const placeColumn = (column: number[], x: number) => {
-    let total = NODE_GAP * (column.length - 1);
-    for (const i of column) total += layoutHeight(nodes[i]);
-    let y = COLUMN_CENTRE_Y - total / 2;
-    for (const i of column) {
-      xs[i] = x;
-      ys[i] = y;
-      y += layoutHeight(nodes[i]) + NODE_GAP;
-    }
-  };
+  const columns = compact ? screenShapedColumns(layers, heights) : layers.map((members) => (members.length <= MAX_SINGLE_COLUMN ? 1 : 2));
+  let x = 0;
   layers.forEach((members, k) => {
-    const x = LAYER_PITCH * k;
-    if (members.length <= MAX_SINGLE_COLUMN) {
-      placeColumn(members, x);
-    } else {
-      placeColumn(members.filter((_, p) => p % 2 === 0), x);
-      placeColumn(members.filter((_, p) => p % 2 === 1), x + SPLIT_COLUMN_SHIFT);
-    }
+    splitLayer(members, columns[k]).forEach((column, c) => placeColumn(column, heights, x + SPLIT_COLUMN_SHIFT * c, xs, ys));
+    x += layerWidth(columns[k]);
   });
-
   return nodes.map((node, i) => ({ ...node, position: { x: xs[i], y: ys[i] } }));
 }
 

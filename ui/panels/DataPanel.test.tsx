@@ -97,6 +97,20 @@ describe('Data Panel', () => {
     expect(harness().hoveredEdgeId).toBeNull();
   });
 
+  // J2's rows are W1 then 7; the pointer rests on one of them while the selection changes.
+  it.each<[string, number, string[], string | null]>([
+    ['the pointed row disappears', 1, ['J1'], null],
+    ['another row comes under the pointer', 1, ['J1', 'J3'], null],
+    ['the pointed row stays', 0, ['J1', 'J2'], 'W1'],
+  ])('%s: the hover ends unless its row stays', (_, index, nodeIds, hovered) => {
+    render(<DataPanel />);
+    select(['J2']);
+    fireEvent.mouseEnter(bodyRows()[index]);
+    expect(harness().hoveredEdgeId).toBe(index === 0 ? 'W1' : '7');
+    select(nodeIds);
+    expect(harness().hoveredEdgeId).toBe(hovered);
+  });
+
   it('offers moves only where a neighbour is, and swaps columns', () => {
     useHarnessStore.setState({ visibleColumns: ['ID', 'Gauge', 'Length'] });
     render(<DataPanel />);

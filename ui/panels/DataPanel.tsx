@@ -122,15 +122,43 @@ export function DataPanel() {
   );
 }
 
+/**
+ * The wire a row isolates while pointed at. A row that goes or shows another
+ * row under the pointer gets no pointer leave, so it ends its hover itself.
+ */
+function useRowHover(id: MappedRow['ID']) {
+  const hoveredId = useRef<string | null>(null);
+  const wireId = valueText(id);
+  useEffect(
+    () => () => {
+      const { hoveredEdgeId, setHoveredEdgeId } = useHarnessStore.getState();
+      if (hoveredId.current !== null && hoveredEdgeId === hoveredId.current) setHoveredEdgeId(null);
+      hoveredId.current = null;
+    },
+    [wireId],
+  );
+  return {
+    onMouseEnter() {
+      hoveredId.current = wireId;
+      useHarnessStore.getState().setHoveredEdgeId(wireId);
+    },
+    onMouseLeave() {
+      hoveredId.current = null;
+      useHarnessStore.getState().setHoveredEdgeId(null);
+    },
+  };
+}
+
 // Memoised: a drag changes the nodes on every pointer move, not the rows shown.
 const DataRow = memo(function DataRow(props: { row: MappedRow; columns: readonly string[]; marked: boolean }) {
-  const { setSelectedRowId, setHoveredEdgeId } = useHarnessStore.getState();
+  const { setSelectedRowId } = useHarnessStore.getState();
   const id = props.row.ID;
+  const hover = useRowHover(id);
   return (
     <tr
       onClick={() => setSelectedRowId(id ?? null)}
-      onMouseEnter={() => setHoveredEdgeId(valueText(id))}
-      onMouseLeave={() => setHoveredEdgeId(null)}
+      onMouseEnter={hover.onMouseEnter}
+      onMouseLeave={hover.onMouseLeave}
       aria-selected={props.marked}
       className={`cursor-pointer border-b border-gray-700 ${props.marked ? 'bg-accent/95 text-white' : 'hover:bg-gray-700'}`}
     >

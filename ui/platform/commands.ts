@@ -2,8 +2,9 @@
 // the host's modules expect. The host transport and the fake share this.
 
 import type { InvokeFn, Platform } from './index';
+import { createUpdater, type OpenChannel } from './updater';
 
-export function createPlatform(invoke: InvokeFn): Platform {
+export function createPlatform(invoke: InvokeFn, openChannel: OpenChannel): Platform {
   const done = () => undefined;
   return {
     invoke,
@@ -30,6 +31,7 @@ export function createPlatform(invoke: InvokeFn): Platform {
       relaunch: () => invoke<null>('plugin:process|restart').then(done),
       exit: (code = 0) => invoke<null>('plugin:process|exit', { code }).then(done),
     },
+    updater: createUpdater(invoke, openChannel),
     app: {
       name: () => invoke<string>('plugin:app|name'),
       version: () => invoke<string>('plugin:app|version'),

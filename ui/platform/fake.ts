@@ -20,6 +20,7 @@ import {
   parentOf,
 } from './fakeRules';
 import type { DialogFilter, InvokeArgs, InvokeFn, InvokeOptions, Platform } from './index';
+import type { DownloadEvent, EventChannel } from './updater';
 
 export const FAKE_HOME = '/home/user';
 export const FAKE_DOCUMENTS = `${FAKE_HOME}/Documents`;
@@ -55,6 +56,18 @@ export interface FakePlatformOptions {
   folders?: string[];
 }
 
+/** What the fake's update server offers. */
+export interface FakeUpdates {
+  /** The newer release, or null when the running version is the latest. */
+  release: { version: string; date?: string; body?: string; rawJson?: Record<string, unknown> } | null;
+  /** The check fails with this text. */
+  checkError?: string;
+  /** Sent to the download's callback, in order. */
+  events: DownloadEvent[];
+  /** download_and_install fails with this text after its events. */
+  installError?: string;
+}
+
 type Access = 'readWrite' | 'exists';
 type AlertTarget = { alert: (message?: unknown) => void };
 type Handler = (args: unknown, options: unknown) => unknown;
@@ -81,6 +94,9 @@ export class FakePlatform implements Platform {
   readonly sheets = new Map<string, unknown[] | string>();
   readonly calls: FakeCall[] = [];
   fingerprint = FAKE_FINGERPRINT;
+  readonly updates: FakeUpdates = { release: null, events: [] };
+  /** Packages installed by download_and_install. */
+  installs = 0;
   restarts = 0;
   exitCode: number | undefined;
 
@@ -90,9 +106,12 @@ export class FakePlatform implements Platform {
   readonly path: Platform['path'];
   readonly process: Platform['process'];
   readonly app: Platform['app'];
+  readonly updater: Platform['updater'];
 
   private readonly pickedFiles = new Set<string>();
   private readonly pickedFolders = new Set<string>();
+  private readonly channels = new Map<number, (message: unknown) => void>();
+  private nextChannel = 1;
   private readonly modules: Record<string, Handler>;
   private readonly own: Record<string, Handler>;
 
@@ -106,12 +125,19 @@ export class FakePlatform implements Platform {
     this.own = this.ownCommands();
     this.invoke = <T>(cmd: string, args?: InvokeArgs, callOptions?: InvokeOptions) =>
       this.call(cmd, args ?? {}, callOptions ?? {}) as Promise<T>;
-    const typed = createPlatform(this.invoke);
+    const typed = createPlatform(this.invoke, (onMessage) => this.openChannel(onMessage));
     this.fs = typed.fs;
     this.dialog = typed.dialog;
     this.path = typed.path;
     this.process = typed.process;
     this.app = typed.app;
+    this.updater = typed.updater;
+  }
+
+  private openChannel(onMessage: (message: unknown) => void): EventChannel {
+    const id = this.nextChannel++;
+    this.channels.set(id, onMessage);
+    return { id, close: () => this.channels.delete(id) };
   }
 
   /** Test set-up: a file with its folders, whatever the scope says. */
@@ -246,6 +272,26 @@ export class FakePlatform implements Platform {
         const address = new ArgReader('open', args).string('path');
         if (!addressMayOpen(address)) throw `not allowed to open address: ${address}`;
         this.opened.push(address);
+      },
+      'plugin:updater|check': () => {
+        if (this.updates.checkError !== undefined) throw this.updates.checkError;
+        const release = this.updates.release;
+        if (!release) return null;
+        return {
+          rid: 1,
+          currentVersion: '0.4.4',
+          version: release.version,
+          date: release.date ?? null,
+          body: release.body ?? null,
+          rawJson: release.rawJson ?? { version: release.version },
+        };
+      },
+      'plugin:updater|download_and_install': (args) => {
+        const reader = new ArgReader('download_and_install', args);
+        const channel = this.channels.get(Number(reader.optionalValue('onEvent')));
+        for (const event of this.updates.events) channel?.(structuredClone(event));
+        if (this.updates.installError !== undefined) throw this.updates.installError;
+        this.installs += 1;
       },
       'plugin:app|name': () => 'Quarnel',
       'plugin:app|version': () => '0.4.4',

@@ -38,6 +38,36 @@ describe('host transport', () => {
     ]);
   });
 
+  it('opens a channel for the download events and closes it when the call ends', async () => {
+    const listeners = new Map<number, (message: unknown) => void>();
+    const invoke = vi.fn(async (cmd: string, args?: Record<string, unknown>) => {
+      if (cmd === 'plugin:updater|check') {
+        return { rid: 9, currentVersion: '0.4.4', version: '0.5.0', date: null, body: 'Notes', rawJson: { version: '0.5.0' } };
+      }
+      listeners.get(args?.onEvent as number)?.({ event: 'Finished' });
+      return null;
+    });
+    const closeChannel = vi.fn((id: number) => listeners.delete(id));
+    const channel = (fn: (message: unknown) => void) => {
+      listeners.set(41, fn);
+      return 41;
+    };
+    vi.stubGlobal('window', { __QUARNEL__: { invoke, channel, closeChannel } });
+    const update = await platform.updater.check();
+    expect(update).toMatchObject({ available: true, version: '0.5.0', currentVersion: '0.4.4', body: 'Notes' });
+    expect(update?.date).toBeUndefined();
+    const events: unknown[] = [];
+    await update?.downloadAndInstall((event) => events.push(event));
+    expect(events).toEqual([{ event: 'Finished' }]);
+    expect(closeChannel).toHaveBeenCalledWith(41);
+    await update?.close();
+    expect(invoke.mock.calls.map((call) => [call[0], call[1]])).toEqual([
+      ['plugin:updater|check', {}],
+      ['plugin:updater|download_and_install', { rid: 9, onEvent: 41 }],
+      ['plugin:resources|close', { rid: 9 }],
+    ]);
+  });
+
   it('lets tests put a fake in for every importer', async () => {
     const fake = createFakePlatform();
     const { fs } = platform;

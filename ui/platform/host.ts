@@ -4,9 +4,12 @@
 
 import { createPlatform } from './commands';
 import type { InvokeArgs, InvokeOptions, Platform } from './index';
+import type { EventChannel } from './updater';
 
 interface HostBridge {
   invoke(cmd: string, args?: InvokeArgs, options?: InvokeOptions): Promise<unknown>;
+  channel(onMessage: (message: unknown) => void): number;
+  closeChannel(id: number): void;
 }
 
 declare global {
@@ -32,4 +35,12 @@ export function hostInvoke<T = unknown>(cmd: string, args: InvokeArgs = {}, opti
   return bridge.invoke(cmd, args, options) as Promise<T>;
 }
 
-export const hostPlatform: Platform = createPlatform(hostInvoke);
+/** A channel for the host's events to one call; without a host it never hears anything. */
+export function hostOpenChannel(onMessage: (message: unknown) => void): EventChannel {
+  const bridge = hostBridge();
+  if (!bridge) return { id: 0, close: () => undefined };
+  const id = bridge.channel(onMessage);
+  return { id, close: () => bridge.closeChannel(id) };
+}
+
+export const hostPlatform: Platform = createPlatform(hostInvoke, hostOpenChannel);

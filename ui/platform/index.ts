@@ -4,6 +4,7 @@
 // in-memory fake's (fake.ts).
 
 import { hostPlatform } from './host';
+import type { UpdaterModule } from './updater';
 
 /** JSON named arguments, or raw bytes for calls that carry binary data. */
 export type InvokeArgs = Record<string, unknown> | Uint8Array;
@@ -75,6 +76,7 @@ export interface Platform {
     version(): Promise<string>;
     identifier(): Promise<string>;
   };
+  updater: UpdaterModule;
 }
 
 let current: Platform = hostPlatform;
@@ -102,6 +104,10 @@ export const platform: Platform = {
   get app() {
     return current.app;
   },
+  get updater() {
+    return current.updater;
+  },
 };
 
 export { createPlatform } from './commands';
+export type { DownloadEvent, UpdateInfo } from './updater';

@@ -27,6 +27,9 @@ let fetchAnswer: { status: number; text: string } = { status: 200, text: 'ok:nul
 
 interface Bridge {
   invoke(cmd: string, args?: unknown, options?: unknown): Promise<unknown>;
+  channel(fn: (message: unknown) => void): number;
+  closeChannel(id: number): void;
+  event(key: string, id: number, message: unknown): void;
 }
 const bridge = () => (window as unknown as { __QUARNEL__: Bridge }).__QUARNEL__;
 
@@ -115,8 +118,23 @@ describe('page bridge', () => {
     expect(await state(bridge().invoke('plugin:fs|write_file', bytes, { path: '/x' }))).toBe('pending');
   });
 
+  it('hands the host events to the channel they name, only with the run key, until it is closed', () => {
+    const got: unknown[] = [];
+    const other: unknown[] = [];
+    const id = bridge().channel((message: unknown) => got.push(message));
+    const otherId = bridge().channel((message: unknown) => other.push(message));
+    expect(id).not.toBe(otherId);
+    bridge().event(KEY, id, { event: 'Started', data: { contentLength: 10 } });
+    bridge().event('not-the-key', id, { event: 'Finished' });
+    bridge().event(KEY, 12345, { event: 'Finished' });
+    bridge().closeChannel(id);
+    bridge().event(KEY, id, { event: 'Finished' });
+    expect(got).toEqual([{ event: 'Started', data: { contentLength: 10 } }]);
+    expect(other).toEqual([]);
+  });
+
   it('keeps the key out of the page and cannot be replaced', () => {
-    expect(Object.keys(bridge())).toEqual(['invoke']);
+    expect(Object.keys(bridge())).toEqual(['invoke', 'channel', 'closeChannel', 'event']);
     expect(JSON.stringify(Object.getOwnPropertyNames(window))).not.toContain(KEY);
     expect(() => {
       (window as unknown as { __QUARNEL__: unknown }).__QUARNEL__ = {};

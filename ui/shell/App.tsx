@@ -1,10 +1,12 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { loadViewerPayload } from '../export/viewerPayload';
 import { SanitizeScreen } from '../import/SanitizeScreen';
 import { UploadScreen } from '../import/UploadScreen';
 import { useAppStore } from '../stores/appStore';
-import { useHarnessStore } from '../stores/harnessStore';
 import type { Phase } from '../stores/records';
+import { BugReportModal } from './BugReportModal';
+import { installBugReportOpener } from './bugReportOpener';
+import { MenuBar } from './MenuBar';
+import { runHandler, startupHandlers } from './menuActions';
 import { Toast } from './Toast';
 import { Visualizer } from './Visualizer';
 
@@ -21,33 +23,45 @@ function PhaseScreen({ phase }: { phase: Phase }): ReactNode {
   }
 }
 
-function useViewerPayload(setViewerReady: (ready: boolean) => void): void {
-  useEffect(() => {
-    const { setViewerMode, setPhase } = useAppStore.getState();
-    return loadViewerPayload({ setViewerMode, setPhase, ingestData: useHarnessStore.getState().ingestData, setViewerReady });
-  }, [setViewerReady]);
-}
+const cancel = (event: Event) => event.preventDefault();
 
-/** The root screen: the screen of the phase under the shared layers; in a web viewer the diagram alone. */
+/** The root screen: the normal layout by phase, or an exported viewer's layout. */
 export function App() {
   const phase = useAppStore((s) => s.phase);
-  const theme = useAppStore((s) => s.theme);
   const viewerMode = useAppStore((s) => s.viewerMode);
+  const theme = useAppStore((s) => s.theme);
   const toastMessage = useAppStore((s) => s.toastMessage);
   const [isViewerReady, setViewerReady] = useState(false);
-  useViewerPayload(setViewerReady);
+  const [isBugReportOpen, setBugReportOpen] = useState(false);
 
-  if (viewerMode && !isViewerReady) {
-    return (
-      <div data-viewer="loading" className="flex h-screen w-screen items-center justify-center bg-gray-900 font-mono text-gray-100">
-        <span className="animate-pulse">Loading Viewer...</span>
-      </div>
-    );
-  }
+  useEffect(() => installBugReportOpener(() => setBugReportOpen(true)), []);
+
+  useEffect(() => {
+    window.addEventListener('contextmenu', cancel);
+    return () => window.removeEventListener('contextmenu', cancel);
+  }, []);
+
+  // Each start-up step removes what it left pending, so strict mode's second run is safe.
+  useEffect(() => startupHandlers().loadViewerPayload?.(setViewerReady), []);
+
+  useEffect(() => {
+    // Viewer mode is switched on by the payload read just before.
+    if (!useAppStore.getState().viewerMode) runHandler(startupHandlers().runWorkspaceStartup);
+  }, []);
+
+  const toast = toastMessage ? <Toast message={toastMessage} /> : null;
+
   if (viewerMode) {
+    if (!isViewerReady) {
+      return (
+        <div data-viewer="loading" className="flex h-screen w-screen items-center justify-center bg-gray-900 font-mono text-gray-100">
+          <p className="animate-pulse">Loading Viewer...</p>
+        </div>
+      );
+    }
     return (
-      <div data-viewer="ready" className="dark flex h-screen w-screen flex-col overflow-hidden bg-gray-900 font-mono text-gray-100">
-        {toastMessage ? <Toast message={toastMessage} /> : null}
+      <div data-phase={phase} data-viewer="ready" className="dark flex h-screen w-screen flex-col overflow-hidden bg-gray-900 font-mono text-gray-100">
+        {toast}
         <Visualizer />
       </div>
     );
@@ -56,7 +70,9 @@ export function App() {
   const themeClasses = theme === 'dark' ? 'bg-gray-900 text-gray-100 dark' : 'bg-gray-50 text-gray-900';
   return (
     <div data-phase={phase} className={`flex h-screen w-screen flex-col overflow-hidden font-mono ${themeClasses}`}>
-      {toastMessage ? <Toast message={toastMessage} /> : null}
+      <BugReportModal isOpen={isBugReportOpen} onClose={() => setBugReportOpen(false)} />
+      {toast}
+      <MenuBar />
       <PhaseScreen phase={phase} />
     </div>
   );

@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { generateNetlist } from '../../bench/netlist/generate';
 import { node } from '../layout/testGraphs';
 import { useHarnessStore } from './harnessStore';
 import { clearLocalMemory } from './localStore';
@@ -228,6 +229,17 @@ describe('autoLayout', () => {
     ]);
     expect(storage.getItem(POSITIONS_KEY)).toBeNull();
     expect(store().pastLayouts).toEqual([]);
+  });
+
+  it('gives a freshly imported harness with cycles the drawing it was imported with', async () => {
+    vi.useFakeTimers();
+    store().ingestData(generateNetlist({ connectors: 60, wires: 400, seed: 42 }));
+    const drawing = () => store().nodes.map((n) => [n.id, n.position.x, n.position.y]);
+    const imported = drawing();
+    const done = store().autoLayout();
+    await vi.advanceTimersByTimeAsync(50);
+    await done;
+    expect(drawing()).toEqual(imported);
   });
 
   it('on an empty graph clears the flag after 50 ms', async () => {

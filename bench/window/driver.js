@@ -1,0 +1,217 @@
+// The interactions of `make bench-window`, run inside the page of either engine
+// (the program's own window, or the bench page in chromium). It reaches the
+// interface only through the DOM, as a user's input would, and times each input
+// to the second frame after its change is in the DOM. Plain script: the runner
+// injects its text, so it imports nothing.
+(() => {
+  const ROUNDS = 3;
+  // Longer than the cards' 200 ms and the wires' 0.4 s transitions and the
+  // search's 50 ms + 800 ms fit, so one input's work does not spill into the next.
+  const SETTLE_MS = 1000;
+  const PAN_MS = 3000;
+
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+
+  async function settle() {
+    await sleep(SETTLE_MS);
+    await frame();
+    await frame();
+  }
+
+  /** Runs `act`, waits until `done()` holds, then for two frames; the time from the input. */
+  async function timed(act, done) {
+    await settle();
+    const t0 = performance.now();
+    act();
+    await Promise.resolve();
+    const deadline = t0 + 120000;
+    while (!done()) {
+      if (performance.now() > deadline) throw new Error('the change never reached the page');
+      await frame();
+    }
+    await frame();
+    await frame();
+    return performance.now() - t0;
+  }
+
+  /** Waits for a state that the previous step left (not timed). */
+  async function until(done, what) {
+    const deadline = performance.now() + 120000;
+    while (!done()) {
+      if (performance.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+      await frame();
+    }
+  }
+
+  const all = (css, root = document) => [...root.querySelectorAll(css)];
+  const buttonByText = (prefix) => all('button').find((b) => b.textContent.trim().startsWith(prefix));
+
+  const setInputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+  function type(text) {
+    const input = document.getElementById('search-input');
+    setInputValue.call(input, text);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+
+  const nodeCount = () => all('.react-flow__node').length;
+
+  async function search() {
+    // A designator typed letter by letter; each keystroke dims what fails it.
+    const id = all('.react-flow__node').map((n) => n.dataset.id).find((x) => /^[JPX]\d{2,}$/.test(x)) ?? 'J1';
+    const times = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      for (let n = 1; n <= id.length; n++) {
+        const text = id.slice(0, n).toLowerCase();
+        times.push(await timed(() => type(text), () => document.getElementById('search-input').value === text));
+      }
+      // The clear button, as a user ends a search: it fits the whole diagram again.
+      document.querySelector('[aria-label="Clear search"]').click();
+    }
+    await settle();
+    return median(times);
+  }
+
+  async function filterSection() {
+    const header = all('[role="button"]').find((el) => el.textContent.includes('Filter: Signal Type'));
+    if (header.getAttribute('aria-expanded') !== 'true') header.click();
+    const section = header.parentElement;
+    await until(() => all('input[type="checkbox"]', section).length > 0, 'the filter checkboxes');
+    return section;
+  }
+
+  async function filterOne() {
+    const section = await filterSection();
+    const times = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      for (const wanted of [false, true]) {
+        const box = all('input[type="checkbox"]', section)[0];
+        times.push(await timed(() => box.click(), () => box.checked === wanted));
+      }
+    }
+    return median(times);
+  }
+
+  async function filterAll() {
+    const section = await filterSection();
+    const boxes = () => all('input[type="checkbox"]', section);
+    const times = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      for (const [label, wanted] of [['Clear', false], ['All', true]]) {
+        const button = all('button', section).find((b) => b.textContent.trim() === label);
+        times.push(await timed(() => button.click(), () => boxes().every((b) => b.checked === wanted)));
+      }
+    }
+    return median(times);
+  }
+
+  const pane = () => document.querySelector('.react-flow__pane');
+  const dataRows = () => all('tbody tr').length;
+
+  async function select() {
+    // Connectors with rows, spread over the harness.
+    const nodes = all('.react-flow__node');
+    const times = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      const node = nodes[Math.floor(((round + 0.5) * nodes.length) / ROUNDS)];
+      times.push(await timed(() => node.click(), () => dataRows() > 0));
+      pane().click();
+      await until(() => dataRows() === 0, 'the selection to end');
+    }
+    return median(times);
+  }
+
+  const expandAllButton = () => buttonByText('Expand');
+  const collapseAllButton = () => buttonByText('Collapse');
+
+  async function expandAll() {
+    const times = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      times.push(await timed(() => expandAllButton().click(), () => all('[title="Expand Pins"]').length === 0));
+      if (round < ROUNDS - 1) {
+        collapseAllButton().click();
+        await until(() => all('[title="Collapse Pins"]').length === 0, 'every connector collapsed');
+      }
+    }
+    return median(times);
+  }
+
+  async function collapseAll() {
+    const times = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      times.push(await timed(() => collapseAllButton().click(), () => all('[title="Collapse Pins"]').length === 0));
+      if (round < ROUNDS - 1) {
+        expandAllButton().click();
+        await until(() => all('[title="Expand Pins"]').length === 0, 'every connector expanded');
+      }
+    }
+    return median(times);
+  }
+
+  const hoverActive = () => document.querySelector('[data-wire-hover]') !== null;
+  const mouse = (type, target, x, y, buttons = 0) =>
+    target.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, view: window, clientX: x, clientY: y, button: 0, buttons }));
+
+  async function hover() {
+    const wires = all('.react-flow__edge .react-flow__edge-path');
+    const times = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      const path = wires[Math.floor(((round + 0.5) * wires.length) / ROUNDS)];
+      times.push(await timed(() => mouse('mouseover', path, 0, 0), hoverActive));
+      mouse('mouseout', path, 0, 0);
+      await until(() => !hoverActive(), 'the hover to end');
+    }
+    return median(times);
+  }
+
+  /** A point over the empty pane with nothing else near it, away from the panels. */
+  function emptyPanePoint(clearance = 60) {
+    const isPane = (x, y) => document.elementFromPoint(x, y)?.classList.contains('react-flow__pane') === true;
+    const clear = (x, y) => {
+      for (let dy = -clearance; dy <= clearance; dy += 10)
+        for (let dx = -clearance; dx <= clearance; dx += 10) if (!isPane(x + dx, y + dy)) return false;
+      return true;
+    };
+    for (let y = innerHeight - 260; y > 140; y -= 20)
+      for (const fx of [0.5, 0.6, 0.4, 0.7, 0.3, 0.8])
+        if (clear(Math.round(innerWidth * fx), y)) return { x: Math.round(innerWidth * fx), y };
+    return { x: Math.round(innerWidth * 0.6), y: Math.round(innerHeight / 2) };
+  }
+
+  /** Drags the pane around a circle for 3 s, one pointer move per frame: frames per second. */
+  async function pan() {
+    await settle();
+    // On a dense harness no spot of the pane may be free: the drag starts on the pane
+    // element itself, as it does from any free spot.
+    const start = emptyPanePoint();
+    mouse('mousedown', pane(), start.x, start.y, 1);
+    await frame();
+    const t0 = await frame();
+    let last = t0;
+    let frames = 0;
+    for (let step = 0; last - t0 < PAN_MS; step++) {
+      const a = step / 20;
+      mouse('mousemove', window, start.x + Math.cos(a) * 150 - 150, start.y + Math.sin(a) * 100, 1);
+      last = await frame();
+      frames++;
+    }
+    mouse('mouseup', window, start.x, start.y);
+    return (frames * 1000) / (last - t0);
+  }
+
+  const ACTIONS = { search, filter_one: filterOne, filter_all: filterAll, select, expand_all: expandAll, hover, collapse_all: collapseAll, pan };
+
+  window.__windowBench = {
+    actions: Object.keys(ACTIONS),
+    ready: () => nodeCount() > 0 && document.getElementById('search-input') !== null,
+    /** One action's figure; an error comes back as its text. */
+    async run(name) {
+      try {
+        return { value: await ACTIONS[name]() };
+      } catch (e) {
+        return { error: String(e?.message ?? e) };
+      }
+    },
+  };
+})();

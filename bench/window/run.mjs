@@ -1,0 +1,130 @@
+// `make bench-window`: the interactions a user makes in the visualizer, timed in
+// the program's own window (build/quarnel under Xvfb + openbox, driven by
+// WebKitWebDriver, harness imported through the upload screen) and, in the same
+// run, in headless Debian chromium on the same harness and the same driver.
+// Prints `ms window_<action>_<n>`, `fps window_pan_<n>` and
+// `ratio webkit_vs_chromium_<figure>` (WebKit's figure over chromium's).
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { execFileSync } from 'node:child_process';
+import { build } from 'vite';
+import react from '@vitejs/plugin-react';
+import tailwindcss from '@tailwindcss/vite';
+import { viteSingleFile } from 'vite-plugin-singlefile';
+import { chromium } from 'playwright-core';
+import {
+  WINDOW_TITLE, findWindow, openProgramForSuite, pasteIntoChooser, programPath, waitFor, waitForDialog,
+} from '../../tests/e2e/webdriver.mjs';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const outDir = join(here, '../out/window');
+const DRIVER = readFileSync(join(here, 'driver.js'), 'utf8');
+const HARNESSES = [
+  { n: 60, connectors: 60, wires: 400, seed: 60 },
+  { n: 5000, connectors: 800, wires: 5000, seed: 20260 },
+];
+const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
+const only = process.env.BENCH_WINDOW_ONLY; // e.g. "60" while working on one harness
+
+const unitOf = (action) => (action === 'pan' ? 'fps' : 'ms');
+const fmt = (x) => x.toFixed(2);
+
+async function buildPages() {
+  await build({
+    root: here, configFile: false, logLevel: 'warn', base: './',
+    plugins: [react(), tailwindcss(), viteSingleFile()],
+    build: { outDir: join(outDir, 'page'), emptyOutDir: true, rollupOptions: { input: join(here, 'page.html') } },
+  });
+  await build({
+    configFile: false, logLevel: 'warn',
+    build: { ssr: join(here, 'netlists.ts'), outDir: join(outDir, 'netlists'), emptyOutDir: true },
+  });
+}
+
+const elementId = (ref) => (ref ? Object.values(ref)[0] : null);
+
+/** The program's window: the harness imported from CSV, then every action. */
+async function webkitRun(harness, shots) {
+  const program = await openProgramForSuite();
+  const { display, session } = program;
+  try {
+    await session.request('POST', '/timeouts', { script: 600000 });
+    const folder = join(display.home, 'Documents');
+    mkdirSync(folder, { recursive: true });
+    const file = join(folder, `bench_${harness.n}.csv`);
+    execFileSync('node', [join(outDir, 'netlists/netlists.js'), file, harness.connectors, harness.wires, harness.seed]);
+    const button = (text) => waitFor(
+      async () => elementId(await session.execute(
+        'return [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]) || null', [text])),
+      { what: text, timeoutMs: 120000 },
+    );
+    const mainWindow = await findWindow(display, WINDOW_TITLE);
+    await session.click(await button('Browse Files'));
+    await pasteIntoChooser(display, await waitForDialog(display, mainWindow), file);
+    await session.click(await button('Generate Diagram'));
+    await session.execute(DRIVER);
+    await waitFor(() => session.execute('return window.__windowBench.ready()'), { what: 'the diagram', timeoutMs: 300000 });
+    const size = await session.execute('return { width: innerWidth, height: innerHeight }');
+    const figures = {};
+    for (const action of await session.execute('return window.__windowBench.actions')) {
+      const result = await session.executeAsync('window.__windowBench.run(arguments[0]).then(arguments[1])', [action]);
+      if (result.error) throw new Error(`webkit ${action}_${harness.n}: ${result.error}`);
+      figures[action] = result.value;
+      if (action === 'search' || action === 'collapse_all') {
+        writeFileSync(join(shots, `window-${harness.n}-after-${action}.png`), await session.screenshot());
+      }
+    }
+    return { figures, size };
+  } finally {
+    await program.close();
+  }
+}
+
+async function chromiumRun(browser, harness, size) {
+  const page = await browser.newPage({ viewport: size });
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  const query = `connectors=${harness.connectors}&wires=${harness.wires}&seed=${harness.seed}`;
+  await page.goto(`${pathToFileURL(join(outDir, 'page/page.html')).href}?${query}`);
+  await page.evaluate(DRIVER);
+  await page.waitForFunction(() => window.__windowBench.ready(), null, { timeout: 300000 });
+  const figures = {};
+  for (const action of await page.evaluate(() => window.__windowBench.actions)) {
+    const result = await page.evaluate((name) => window.__windowBench.run(name), action);
+    if (result.error) throw new Error(`chromium ${action}_${harness.n}: ${result.error}`);
+    figures[action] = result.value;
+  }
+  await page.close();
+  return figures;
+}
+
+async function main() {
+  await buildPages();
+  const shots = join(dirname(programPath()), 'e2e-screenshots');
+  mkdirSync(shots, { recursive: true });
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS });
+  try {
+    for (const harness of HARNESSES) {
+      if (only && String(harness.n) !== only) continue;
+      const webkit = await webkitRun(harness, shots);
+      const peer = await chromiumRun(browser, harness, webkit.size);
+      for (const [action, value] of Object.entries(webkit.figures)) {
+        console.log(`${unitOf(action)} window_${action}_${harness.n} ${fmt(value)}`);
+      }
+      for (const [action, value] of Object.entries(peer)) {
+        console.log(`${unitOf(action)} chromium_${action}_${harness.n} ${fmt(value)}`);
+      }
+      for (const [action, value] of Object.entries(webkit.figures)) {
+        console.log(`ratio webkit_vs_chromium_${action}_${harness.n} ${fmt(value / peer[action])}`);
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

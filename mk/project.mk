@@ -1,0 +1,12 @@
+# Projects, the example workspace and the bill of materials.
+#   make examples        regenerates the example project and BOM from the example netlist
+#   make bench-project   save, open, re-import and BOM timings on the seeded 5,000-wire harness
+.PHONY: examples bench-project
+
+examples: setup
+	@npx vite build --config bench/vite.bench.config.ts --ssr tools/examples/generate.ts --outDir build/examples --logLevel error
+	@node build/examples/generate.js
+
+bench-project: build
+	@npx vite build --config bench/vite.bench.config.ts --ssr bench/project/prepare.ts --outDir bench/out/project --logLevel error
+	@QUARNEL_EXE=$(BUILD_DIR)/quarnel node bench/project/run.mjs bench/out/project/prepare.js

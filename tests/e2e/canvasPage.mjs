@@ -1,0 +1,49 @@
+// What the real-window canvas suites do alike: bring a netlist through the
+// upload and mapping screens, move and click the pointer, read the drawn
+// wires and keep screenshots beside the program.
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { WINDOW_TITLE, findWindow, pasteIntoChooser, programPath, waitFor, waitForDialog } from './webdriver.mjs';
+
+export const elementId = (ref) => (ref ? Object.values(ref)[0] : null);
+
+export const CLICK = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
+
+/** Moves the pointer to a window point, then does `press` there. */
+export function pointer(session, x, y, ...press) {
+  const move = { type: 'pointerMove', duration: 0, origin: 'viewport', x: Math.round(x), y: Math.round(y) };
+  return session.request('POST', '/actions', {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [move, ...press] }],
+  });
+}
+
+/** Saves a screenshot under build/e2e-screenshots and gives its bytes. */
+export async function screenshot(session, name) {
+  const shots = join(dirname(programPath()), 'e2e-screenshots');
+  mkdirSync(shots, { recursive: true });
+  const png = await session.screenshot();
+  assert.equal(png.subarray(1, 4).toString(), 'PNG');
+  writeFileSync(join(shots, name), png);
+  return png;
+}
+
+/** The button whose text is `text`, once it is shown. */
+export function buttonByText(session, text) {
+  return waitFor(
+    async () => elementId(await session.execute('return [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]) || null', [text])),
+    { what: `the button ${text}` },
+  );
+}
+
+/** Writes the netlist as a .csv in Documents, picks it with "Browse Files" and generates the diagram. */
+export async function importNetlist({ display, session }, fileName, headers, rows) {
+  const folder = join(display.home, 'Documents');
+  mkdirSync(folder, { recursive: true });
+  const file = join(folder, fileName);
+  writeFileSync(file, [headers, ...rows].map((r) => r.join(',')).join('\n') + '\n');
+  const mainWindow = await findWindow(display, WINDOW_TITLE);
+  await session.click(await buttonByText(session, 'Browse Files'));
+  await pasteIntoChooser(display, await waitForDialog(display, mainWindow), file);
+  await session.click(await buttonByText(session, 'Generate Diagram'));
+}

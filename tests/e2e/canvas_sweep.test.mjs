@@ -1,0 +1,220 @@
+// The canvas after "Clean Up Routing" in the real window: wires that a later
+// expansion shows route themselves once their connector is drawn anew;
+// deleting the wire under the pointer ends the hover isolation; pin labels
+// and the minimap keep their sizes.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { WINDOW_TITLE, findWindow, openProgramForSuite, pressKeys, waitFor } from './webdriver.mjs';
+import { CLICK, buttonByText, elementId, importNetlist, pointer, screenshot } from './canvasPage.mjs';
+
+const HEADERS = ['ID', 'From_ID', 'From_Cavity', 'To_ID', 'To_Cavity', 'Signal_Name', 'Wire_color'];
+const LONG_NAME = 'CHASSIS_GROUND_RETURN_FOR_THE_REAR_LEFT_LAMP_CLUSTER';
+// Colour codes of A's wires W1..W12, with the stroke each draws in and whether it has the black underlay.
+const COLOURS = [
+  ['RD', 'rgb(239, 68, 68)', false],
+  ['BU', 'rgb(59, 130, 246)', false],
+  ['BN', 'rgb(120, 53, 15)', false],
+  ['VT', 'rgb(168, 85, 247)', false],
+  ['GY/RD', 'rgb(156, 163, 175)', false],
+  ['GY-RD', 'rgb(156, 163, 175)', false],
+  ['WH', 'rgb(229, 231, 235)', true],
+  ['WHT', 'rgb(229, 231, 235)', true],
+  ['WHITE', 'rgb(229, 231, 235)', true],
+  ['BLK/WHT', 'rgb(31, 41, 55)', false],
+  ['RD', 'rgb(239, 68, 68)', false],
+  ['RD', 'rgb(239, 68, 68)', false],
+];
+
+/**
+ * A (12 pins) feeds M (6 pins) and C, and M feeds C: M stands in the layer
+ * between A and C, in the way of the default runs of the wires from A's lower
+ * pins to C, while a run past M stays clear. Z feeds A, so that A stands clear
+ * of the side panel.
+ */
+function netlist() {
+  const rows = [['W0', 'Z', '1', 'A', '13', 'NET_Z', 'BK']];
+  for (let i = 1; i <= 12; i++) {
+    rows.push([`W${i}`, 'A', String(i), i <= 3 ? 'M' : 'C', String(i), i === 1 ? LONG_NAME : `NET_${i}`, COLOURS[i - 1][0]]);
+  }
+  for (let i = 4; i <= 6; i++) rows.push([`W${i + 9}`, 'M', String(i), 'C', String(i + 9), `NET_M${i}`, 'GN']);
+  return rows;
+}
+
+let program;
+let session;
+
+before(async () => {
+  program = await openProgramForSuite();
+  ({ session } = program);
+  await importNetlist(program, 'sweep_harness.csv', HEADERS, netlist());
+  await waitFor(() => session.execute("return document.querySelectorAll('.react-flow__node').length === 4"), {
+    what: 'the 4 connectors',
+  });
+  await screenshot(session, 'canvas-sweep-imported.png');
+});
+
+after(() => program?.close());
+
+/** The path data of every drawn wire from node `from`, by wire id. */
+function pathsFrom(from) {
+  return session.execute(`
+    const paths = {};
+    for (const g of document.querySelectorAll('.react-flow__edge'))
+      if (g.getAttribute('aria-label').startsWith('Edge from ' + arguments[0] + ' to '))
+        paths[g.dataset.id] = g.querySelector('.react-flow__edge-path').getAttribute('d');
+    return paths;`, [from]);
+}
+
+/** A's 12 wires drawn from 12 separate pin rows: A is expanded and measured. */
+async function expandedPathsOfA() {
+  return waitFor(async () => {
+    const paths = await pathsFrom('A');
+    const rows = new Set(Object.values(paths).map((d) => d.split(' ')[2]));
+    return Object.keys(paths).length === 12 && rows.size === 12 && paths;
+  }, { what: 'the 12 wires of A drawn from their own pin rows' });
+}
+
+async function pressPinsButton(id, title) {
+  const button = await waitFor(
+    () => session.execute(`return document.querySelector('.react-flow__node[data-id="${id}"] [title="${title}"]')`).then(elementId),
+    { what: `${title} of ${id}` },
+  );
+  await session.click(button);
+}
+
+const cleanUpRouting = async () => session.click(await session.findElement('#clean_routing'));
+
+test('wires shown by expanding a connector after a sweep take the routed runs', async () => {
+  await pressPinsButton('A', 'Expand Pins');
+  const defaults = await expandedPathsOfA();
+
+  await cleanUpRouting();
+  const routed = await waitFor(async () => {
+    const paths = await pathsFrom('A');
+    return Object.keys(paths).some((id) => paths[id] !== defaults[id]) && paths;
+  }, { what: 'the sweep to move some of the runs of A' });
+  assert.equal(Object.keys(routed).length, 12);
+  await screenshot(session, 'canvas-sweep-routed.png');
+
+  // Collapsed, A's wires become trunks; expanded again, they are shown anew after the sweep.
+  await pressPinsButton('A', 'Collapse Pins');
+  await waitFor(async () => Object.keys(await pathsFrom('A')).length === 2, { what: 'A drawn with two trunks' });
+  await pressPinsButton('A', 'Expand Pins');
+  await expandedPathsOfA();
+  await waitFor(async () => JSON.stringify(await pathsFrom('A')) === JSON.stringify(routed), {
+    what: 'the wires shown anew on the routed runs',
+    timeoutMs: 5000,
+  }).catch(async (e) => {
+    await screenshot(session, 'canvas-sweep-reexpanded.png');
+    assert.deepEqual(await pathsFrom('A'), routed, e.message);
+  });
+  await screenshot(session, 'canvas-sweep-reexpanded.png');
+});
+
+/** Every drawn wire's path data, once each pin of every node holds its own wire end (all expanded, measured). */
+function allExpandedPaths(wires) {
+  return waitFor(() => session.execute(`
+    const ends = [...document.querySelectorAll('.react-flow__edge')].map((g) => {
+      const [, from, to] = g.getAttribute('aria-label').match(/^Edge from (.*) to (.*)$/);
+      const n = g.querySelector('.react-flow__edge-path').getAttribute('d').split(' ');
+      return { id: g.dataset.id, from, to, d: n.join(' '), sy: n[2], ty: n[n.length - 1] };
+    });
+    if (ends.length !== arguments[0]) return null;
+    const distinct = (key, y) => {
+      const groups = new Map();
+      for (const e of ends) groups.set(e[key], [...(groups.get(e[key]) ?? []), e[y]]);
+      return [...groups.values()].every((ys) => new Set(ys).size === ys.length);
+    };
+    if (!distinct('from', 'sy') || !distinct('to', 'ty')) return null;
+    return Object.fromEntries(ends.map((e) => [e.id, e.d]));`, [wires]), { what: `the ${wires} wires drawn from their own pin rows` });
+}
+
+test('after a sweep, Collapse and Expand of all connectors give wires on the routed runs', async () => {
+  await cleanUpRouting();
+  await session.click(await buttonByText(session, 'Collapse(Single Line Diagram)'));
+  await waitFor(async () => Object.keys(await pathsFrom('A')).length === 2, { what: 'A drawn with two trunks' });
+  await session.click(await buttonByText(session, 'Expand(Connector Pinouts)'));
+  // Shown after the sweep, every wire has routed itself once its ends were drawn: a new sweep moves none.
+  const shown = await allExpandedPaths(16);
+  await cleanUpRouting();
+  assert.deepEqual(await allExpandedPaths(16), shown);
+  await screenshot(session, 'canvas-sweep-expand-all.png');
+  await session.click(await buttonByText(session, 'Collapse(Single Line Diagram)'));
+  await pressPinsButton('A', 'Expand Pins');
+  await expandedPathsOfA();
+});
+
+test('harness colour codes draw in their table colours, white ones on a black underlay', async () => {
+  const drawn = await session.execute(`
+    return [...document.querySelectorAll('.react-flow__edge')]
+      .filter((g) => g.getAttribute('aria-label').startsWith('Edge from A '))
+      .map((g) => {
+        const paths = [...g.querySelectorAll('path')].filter((p) => !p.classList.contains('react-flow__edge-interaction'));
+        const wire = g.querySelector('.react-flow__edge-path');
+        return [Number(g.dataset.id.slice(1)), getComputedStyle(wire).stroke, paths.some((p) => p !== wire && getComputedStyle(p).stroke === 'rgb(0, 0, 0)')];
+      })
+      .sort((a, b) => a[0] - b[0]);`);
+  assert.deepEqual(drawn, COLOURS.map(([, stroke, underlay], i) => [i + 1, stroke, underlay]));
+  await screenshot(session, 'canvas-wire-colours.png');
+});
+
+/** A window point on the longest segment of wire `id`, when that wire is on top there. */
+function wirePoint(id) {
+  // Canvas units to window pixels through the viewport's own translate and scale.
+  return session.execute(`
+    const frame = document.querySelector('.react-flow').getBoundingClientRect();
+    const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
+    const g = document.querySelector('.react-flow__edge[data-id="' + arguments[0] + '"]');
+    const n = g.querySelector('.react-flow__edge-path').getAttribute('d').split(' ').filter((t) => t !== 'M' && t !== 'L').map(Number);
+    let best = null;
+    for (let i = 0; i + 3 < n.length; i += 2) {
+      const len = Math.abs(n[i + 2] - n[i]) + Math.abs(n[i + 3] - n[i + 1]);
+      if (!best || len > best.len) best = { len, x: (n[i] + n[i + 2]) / 2, y: (n[i + 1] + n[i + 3]) / 2 };
+    }
+    const p = { x: frame.left + tx + best.x * zoom, y: frame.top + ty + best.y * zoom };
+    return document.elementFromPoint(p.x, p.y)?.closest('.react-flow__edge') === g ? p : null;`, [id]);
+}
+
+test('deleting the wire under the pointer ends the hover isolation', async () => {
+  const ids = Object.keys(await pathsFrom('A'));
+  let target = null;
+  for (const id of ids) {
+    const p = await wirePoint(id);
+    if (p) {
+      target = { id, ...p };
+      break;
+    }
+  }
+  assert.ok(target, 'a wire of A can be pointed at');
+  await pointer(session, target.x, target.y, ...CLICK);
+  await waitFor(() => session.execute('return document.querySelector("[data-wire-hover]") !== null'), { what: 'the hover isolation' });
+  await pressKeys(program.display, await findWindow(program.display, WINDOW_TITLE), 'BackSpace');
+  await waitFor(() => session.execute('return document.querySelector(`.react-flow__edge[data-id="${arguments[0]}"]`) === null', [target.id]), {
+    what: `wire ${target.id} deleted`,
+  });
+  // Nothing is selected or hovered any more: every wire back at full strength, labels shown.
+  await waitFor(async () => session.execute(`
+    if (document.querySelector('[data-wire-hover]')) return false;
+    return [...document.querySelectorAll('.react-flow__edge-path')].every((p) => getComputedStyle(p).opacity === '1');`), {
+    what: 'the hover isolation ended',
+    timeoutMs: 5000,
+  });
+  await screenshot(session, 'canvas-hovered-wire-deleted.png');
+});
+
+test('a long pin label is cut at 240 px and the minimap drawing fills its box', async () => {
+  const label = await session.execute(`
+    const span = [...document.querySelectorAll('.react-flow__node[data-id="A"] span[title]')].find((s) => s.title.includes(arguments[0]));
+    const style = getComputedStyle(span);
+    return { text: span.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight), cut: span.scrollWidth > span.clientWidth };`, [LONG_NAME]);
+  assert.deepEqual(label, { text: 240, cut: true });
+
+  const minimap = await session.execute(`
+    const box = document.querySelector('.react-flow__minimap');
+    const svg = box.querySelector('svg').getBoundingClientRect();
+    const outer = box.getBoundingClientRect();
+    return { inner: [box.clientWidth, box.clientHeight], drawing: [svg.width, svg.height],
+      offset: [svg.left - outer.left - box.clientLeft, svg.top - outer.top - box.clientTop] };`);
+  assert.deepEqual(minimap, { inner: [160, 120], drawing: [160, 120], offset: [0, 0] });
+  await screenshot(session, 'canvas-label-and-minimap.png');
+});

@@ -1,0 +1,148 @@
+// Dimming in the real window: selecting a connector dims the other cards to
+// 0.14 and the wires that do not touch it to 0.14, and what is drawn is pixel
+// for pixel what the same cards and wires at element opacity 0.14 look like.
+// Screenshots go beside the program; chromium decodes them for the comparison.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { chromium } from 'playwright-core';
+import {
+  WINDOW_TITLE, findWindow, openProgramForSuite, pasteIntoChooser, programPath, sleep, waitFor, waitForDialog,
+} from './webdriver.mjs';
+
+const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Cavity', 'To_ID', 'To_Description', 'To_Cavity',
+  'Signal_Name', 'Signal_Type', 'Wire_color', 'Wire_gauge'];
+const COLOURS = ['RD', 'BK', 'WH', 'GN', 'BU', 'YE'];
+
+/** 24 wires from two controllers J1, J2 to six devices P1..P6. */
+function netlist() {
+  const used = {};
+  const cavity = (id) => String((used[id] = (used[id] ?? 0) + 1));
+  return Array.from({ length: 24 }, (_, i) => {
+    const from = `J${1 + (i % 2)}`;
+    const to = `P${1 + (i % 6)}`;
+    return [`W${i + 1}`, from, `UNIT ${from}`, cavity(from), to, `DEVICE ${to}`, cavity(to), `NET_${i}`, 'SIGNAL', COLOURS[i % 6], '0.5'];
+  });
+}
+
+const shots = join(dirname(programPath()), 'e2e-screenshots');
+let program;
+let session;
+let browser;
+
+before(async () => {
+  program = await openProgramForSuite();
+  ({ session } = program);
+  mkdirSync(shots, { recursive: true });
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+});
+
+after(async () => {
+  await browser?.close();
+  await program?.close();
+});
+
+const elementId = (ref) => (ref ? Object.values(ref)[0] : null);
+/** The button whose text starts with `text`. */
+const button = (text) => waitFor(
+  async () => elementId(await session.execute(
+    "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim().startsWith(arguments[0])) || null", [text])),
+  { what: text },
+);
+
+/** The largest difference of any colour channel between two PNGs of one size, and how many pixels differ. */
+async function pixelDifference(a, b) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([pa, pb]) => {
+      const pixels = async (base64) => {
+        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      };
+      const [x, y] = [await pixels(pa), await pixels(pb)];
+      if (x.length !== y.length) return { max: 255, count: -1 };
+      let max = 0;
+      let count = 0;
+      for (let i = 0; i < x.length; i += 4) {
+        const d = Math.max(Math.abs(x[i] - y[i]), Math.abs(x[i + 1] - y[i + 1]), Math.abs(x[i + 2] - y[i + 2]));
+        if (d > 0) count++;
+        if (d > max) max = d;
+      }
+      return { max, count };
+    }, [a.toString('base64'), b.toString('base64')]);
+  } finally {
+    await page.close();
+  }
+}
+
+/** Opacity of every card and every wire's stroke as drawn (element times stroke). */
+function looks() {
+  return session.execute(`
+    const cards = [...document.querySelectorAll('.react-flow__node')].map((n) => ({
+      id: n.dataset.id, opacity: getComputedStyle(n.firstElementChild).opacity,
+    }));
+    const wires = [...document.querySelectorAll('.react-flow__edge .react-flow__edge-path')].map((p) => {
+      const s = getComputedStyle(p);
+      return { id: p.closest('.react-flow__edge').dataset.id, opacity: String(Math.round(Number(s.opacity) * Number(s.strokeOpacity) * 100) / 100) };
+    });
+    return { cards, wires };`);
+}
+
+test('a selected connector dims the rest to 0.14, drawn as opacity 0.14 would draw it', async () => {
+  const folder = join(program.display.home, 'Documents');
+  mkdirSync(folder, { recursive: true });
+  const file = join(folder, 'dimming.csv');
+  writeFileSync(file, [HEADERS, ...netlist()].map((r) => r.join(',')).join('\n') + '\n');
+  const mainWindow = await findWindow(program.display, WINDOW_TITLE);
+  await session.click(await button('Browse Files'));
+  await pasteIntoChooser(program.display, await waitForDialog(program.display, mainWindow), file);
+  await session.click(await button('Generate Diagram'));
+  await waitFor(() => session.execute("return document.querySelectorAll('.react-flow__node').length === 8"), { what: 'the 8 connectors' });
+  // Expanded, so every wire is drawn in its own colour (and W3, W9, ... with the "WH" underlay).
+  await session.click(await button('Expand'));
+  await waitFor(() => session.execute("return document.querySelectorAll('[title=\"Expand Pins\"]').length === 0"), { what: 'every connector expanded' });
+  await session.click(await button('Zoom to Fit'));
+  await sleep(1500);
+
+  // P1 is joined to J1 only (wires W1, W7, ...).
+  await session.click(elementId(await session.execute("return document.querySelector('.react-flow__node[data-id=\"P1\"]')")));
+  const dimmed = await waitFor(async () => {
+    const { cards, wires } = await looks();
+    const bright = (id) => ['P1', 'J1'].includes(id);
+    const cardsRight = cards.every((c) => c.opacity === (bright(c.id) ? '1' : '0.14'));
+    const p1Wires = new Set(netlist().filter((r) => r[4] === 'P1').map((r) => r[0]));
+    const wiresRight = wires.every((w) => w.opacity === (p1Wires.has(w.id) ? '1' : '0.14'));
+    return cardsRight && wiresRight && { cards, wires };
+  }, { what: 'the other cards and wires at 0.14' });
+  assert.ok(dimmed.wires.some((w) => w.opacity === '0.14') && dimmed.cards.some((c) => c.opacity === '0.14'));
+  await sleep(600); // every fade has ended
+  const drawn = await session.screenshot();
+  writeFileSync(join(shots, 'dimming-selected.png'), drawn);
+
+  // The same dimmed cards and wires at element opacity 0.14, without any fade.
+  await session.execute(`
+    for (const n of document.querySelectorAll('.react-flow__node')) {
+      const card = n.firstElementChild;
+      if (getComputedStyle(card).opacity !== '0.14') continue;
+      card.style.setProperty('transition', 'none', 'important');
+      card.style.setProperty('--quarnel-card-opacity', '1');
+      card.style.setProperty('opacity', '0.14', 'important');
+    }
+    for (const p of document.querySelectorAll('.react-flow__edge path')) {
+      if (getComputedStyle(p).strokeOpacity !== '0.14') continue;
+      p.style.setProperty('transition', 'none', 'important');
+      p.style.setProperty('stroke-opacity', '1', 'important');
+      p.style.setProperty('opacity', '0.14', 'important');
+    }`);
+  await sleep(300);
+  const reference = await session.screenshot();
+  writeFileSync(join(shots, 'dimming-reference-opacity.png'), reference);
+  const { max, count } = await pixelDifference(drawn, reference);
+  assert.ok(count >= 0, 'both screenshots have one size');
+  // Rounding of the blend may differ by a step; any other look would differ by far more.
+  assert.ok(max <= 2, `the dimmed drawing differs from opacity 0.14 by up to ${max} in ${count} pixels`);
+});

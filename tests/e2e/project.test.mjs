@@ -1,0 +1,197 @@
+// Projects in the real window: the example workspace written at the first
+// start and left alone at the next, Browse starting in its Input folder, a
+// project saved and opened again through the native dialogs, a bill of
+// materials exported and opened with the default program for .csv, and a
+// changed netlist re-imported. Until the menu bar calls them, the handlers are
+// reached through the hook the page installs only under automation.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import {
+  Session, WINDOW_TITLE, dismissDialog, endProgram, findWindow, pasteIntoChooser, pressKeys, programPath, startDisplay, startDriver, waitFor, waitForDialog,
+} from './webdriver.mjs';
+
+const examples = join(dirname(fileURLToPath(import.meta.url)), '../../ui/project/examples');
+const shipped = (name) => readFileSync(join(examples, name));
+const shots = join(dirname(programPath()), 'e2e-screenshots');
+
+let display;
+let driver;
+let session;
+let workspace;
+let documents;
+let opened;
+
+before(async () => {
+  display = await startDisplay();
+  driver = await startDriver(display);
+  documents = join(display.home, 'Documents');
+  workspace = join(documents, 'Quarnel_Example_Project');
+  mkdirSync(shots, { recursive: true });
+  // The default program for .csv: records the file it was asked to open.
+  opened = join(display.home, 'opened.txt');
+  const recorder = join(display.home, 'record-open');
+  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$@" >> '${opened}'\n`);
+  chmodSync(recorder, 0o755);
+  const applications = join(display.home, '.local/share/applications');
+  mkdirSync(applications, { recursive: true });
+  writeFileSync(join(applications, 'record-open.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Record Open\nExec=${recorder} %f\nMimeType=text/csv;\nNoDisplay=true\n`);
+  writeFileSync(join(display.home, '.config/mimeapps.list'), '[Default Applications]\ntext/csv=record-open.desktop\n');
+});
+
+after(async () => {
+  if (session) await endProgram(display, session).catch(() => {});
+  await driver?.close();
+  await display?.close();
+});
+
+async function startProgram() {
+  const started = await Session.start(driver);
+  await started.waitForLoad();
+  await waitFor(() => started.execute('return typeof window.__quarnelAutomation === "object"'), { what: 'the automation hook' });
+  return started;
+}
+
+const page = (script, args = []) => session.execute(script, args);
+/** Starts a handler of the hook without waiting for it: its native dialog holds it. */
+const startHandler = (name) => page(`window.__quarnelAutomation[arguments[0]](); return true;`, [name]);
+const phase = () => page("return document.querySelector('[data-phase]')?.dataset.phase");
+const positions = () => page('return Object.fromEntries(window.__quarnelAutomation.harness.getState().nodes.map((n) => [n.id, n.position]))');
+
+async function clickButton(text) {
+  const ref = await waitFor(
+    () => page('return [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0] && !b.disabled) || null', [text]),
+    { what: `the button "${text}"` },
+  );
+  await session.click(Object.values(ref)[0]);
+}
+
+let lastDialog = null;
+/** The next native dialog over the main window (not the one answered before). */
+async function nextDialog() {
+  const main = await findWindow(display, WINDOW_TITLE);
+  const id = await waitFor(async () => {
+    const found = await waitForDialog(display, main);
+    return found !== lastDialog && found;
+  }, { what: 'a new dialog' });
+  lastDialog = id;
+  return id;
+}
+
+/** Answers the next open dialog with a path. */
+async function openInChooser(path) {
+  await pasteIntoChooser(display, await nextDialog(), path);
+}
+
+async function screenshot(name) {
+  writeFileSync(join(shots, name), await session.screenshot());
+}
+
+test('the first start writes the example workspace as shipped; the next start leaves a changed file alone', async () => {
+  session = await startProgram();
+  const places = [['Input/Example_Harness.csv', 'Example_Harness.csv'], ['Example_Project.qnl', 'Example_Project.qnl'], ['Exports/BOM_Report.csv', 'BOM_Report.csv']];
+  await waitFor(() => places.every(([place]) => existsSync(join(workspace, place))), { what: 'the example files' });
+  for (const [place, name] of places) assert.deepEqual(readFileSync(join(workspace, place)), shipped(name), place);
+  assert.equal(await page('return window.__quarnelAutomation.app.getState().lastOpenedFolder'), join(workspace, 'Input'));
+
+  // The shipped project holds the rows the host's own reader gives for the shipped netlist.
+  const read = await session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     window.__quarnelAutomation.platform.invoke('parse_spreadsheet', { path: arguments[0] }).then((rows) => done(JSON.stringify(rows)), (e) => done(String(e)));`,
+    [join(workspace, 'Input/Example_Harness.csv')],
+  );
+  assert.equal(read, JSON.stringify(JSON.parse(shipped('Example_Project.qnl')).appState.rawRows));
+
+  await endProgram(display, session);
+  writeFileSync(join(workspace, 'Input/Example_Harness.csv'), 'Wire ID,From,To\nmine,J1,J2\n');
+  rmSync(join(workspace, 'Exports/BOM_Report.csv'));
+  session = await startProgram();
+  await waitFor(() => existsSync(join(workspace, 'Exports/BOM_Report.csv')), { what: 'the missing example written again' });
+  assert.equal(readFileSync(join(workspace, 'Input/Example_Harness.csv'), 'utf8'), 'Wire ID,From,To\nmine,J1,J2\n');
+  writeFileSync(join(workspace, 'Input/Example_Harness.csv'), shipped('Example_Harness.csv'));
+});
+
+test('Browse Files opens in the workspace Input folder', async () => {
+  await clickButton('Browse Files');
+  // A bare name is taken from the folder the dialog opened in.
+  await pasteIntoChooser(display, await nextDialog(), 'Example_Harness.csv');
+  await waitFor(async () => (await phase()) === 'SANITIZE', { what: 'the mapping screen' });
+  assert.match(await page('return document.body.textContent'), /We found 20 columns/);
+});
+
+let savedPositions;
+test('a project saved and opened through the native dialogs comes back with the same positions', async () => {
+  await startHandler('openProject');
+  await openInChooser(join(workspace, 'Example_Project.qnl'));
+  await waitFor(() => page("return document.querySelectorAll('.react-flow__node').length === 11"), { what: 'the 11 connectors' });
+  await page(`const h = window.__quarnelAutomation.harness.getState();
+    h.onNodesChange([{ type: 'position', id: 'JS100', position: { x: 4321, y: 123 } }]); return true;`);
+  savedPositions = await positions();
+  assert.deepEqual(savedPositions.JS100, { x: 4321, y: 123 });
+
+  const saved = join(documents, 'saved_harness.qnl');
+  await startHandler('saveProjectAs');
+  await pasteIntoChooser(display, await nextDialog(), saved, { locationBar: false });
+  await waitFor(() => existsSync(saved) && page('return window.__quarnelAutomation.app.getState().currentProjectPath === arguments[0]', [saved]), {
+    what: 'the saved project',
+  });
+  assert.deepEqual(JSON.parse(readFileSync(saved, 'utf8')).harnessState.nodes.find((n) => n.id === 'JS100').position, { x: 4321, y: 123 });
+
+  // The side panel's Revert Last Saved Layout puts a moved connector back where the file has it.
+  await page(`window.__quarnelAutomation.harness.getState().onNodesChange([{ type: 'position', id: 'JS100', position: { x: 10, y: 10 } }]); return true;`);
+  await clickButton('Revert Last Saved Layout');
+  await waitFor(async () => (await positions()).JS100.x === 4321, { what: 'the reverted layout' });
+  assert.deepEqual(await positions(), savedPositions);
+
+  await page('window.__quarnelAutomation.newProject(); return true;');
+  await waitFor(async () => (await phase()) === 'UPLOAD', { what: 'the empty project' });
+  await startHandler('openProject');
+  await openInChooser(saved);
+  await waitFor(() => page("return document.querySelectorAll('.react-flow__node').length === 11"), { what: 'the reopened connectors' });
+  assert.deepEqual(await positions(), savedPositions);
+  const drawn = await page(`return document.querySelector('.react-flow__node[data-id="JS100"]').style.transform`);
+  assert.equal(drawn, 'translate(4321px, 123px)');
+});
+
+test('a BOM exported through the save dialog, and OK on "open it now" opens it with the default program', async () => {
+  await page('window.__quarnelAutomation.openBom(); return true;');
+  await waitFor(() => page("return document.querySelectorAll('tr[data-bom-id]').length === 28"), { what: 'the 28 BOM lines' });
+  await screenshot('project-bom-dialog.png');
+  await clickButton('Export CSV');
+  const bom = join(documents, 'harness_bom.csv');
+  await pasteIntoChooser(display, await nextDialog(), bom, { locationBar: false });
+  const question = await nextDialog();
+  assert.equal((await display.x('xdotool', ['getwindowname', question])).trim(), 'Export Complete');
+  await dismissDialog(display, question, 'Return');
+  await waitFor(() => existsSync(opened) && readFileSync(opened, 'utf8').includes(bom), { what: 'the default program for .csv' });
+  assert.deepEqual(readFileSync(bom), shipped('BOM_Report.csv'));
+  await waitFor(async () => !(await page("return document.querySelector('#bom-title') !== null")), { what: 'the dialog to close' });
+});
+
+test('a re-imported changed netlist shows its counts, and Apply keeps the layout', async () => {
+  const lines = readFileSync(join(examples, 'Example_Harness.csv'), 'utf8').trimEnd().split('\n');
+  const changed = lines
+    .filter((line) => !line.startsWith('25,'))
+    .map((line) => (line.startsWith('1,') ? line.replace(',RED,16,', ',GRN,16,') : line));
+  changed.push('26,JS100,ECU MAIN,DT06-12SA,12,0462-201-20141,W12S,JS106,NEW LAMP,DT06-2S,1,0462-201-20141,,,LAMP,SIGNAL,WHT,20,GXL-20-WHT,');
+  const path = join(display.home, 'changed_harness.csv');
+  writeFileSync(path, `${changed.join('\n')}\n`);
+
+  await startHandler('reimportSourceData');
+  await openInChooser(path);
+  const counts = await waitFor(
+    () => page("return document.querySelectorAll('li').length === 3 ? [...document.querySelectorAll('li')].map((li) => li.textContent) : null"),
+    { what: 'the Re-import Summary' },
+  );
+  assert.deepEqual(counts, ['+ 1 wires added', '- 1 wires removed', '~ 1 wires modified']);
+  await screenshot('project-reimport-summary.png');
+  await clickButton('Apply Changes');
+  await waitFor(() => page("return document.querySelectorAll('.react-flow__node').length === 12"), { what: 'the new connector' });
+  const after = await positions();
+  for (const [id, position] of Object.entries(savedPositions)) assert.deepEqual(after[id], position, id);
+  assert.equal(await page('return window.__quarnelAutomation.app.getState().toastMessage'), 'Source data successfully re-imported!');
+  await screenshot('project-reimport-applied.png');
+});
