@@ -38,3 +38,16 @@ $(FUZZ_DIR)/bridge-obj/no_%.o: fuzz/no_%.cpp $(BRIDGE_FUZZ_HEADERS) | setup
 $(FUZZ_DIR)/command_fuzzer: fuzz/command_fuzzer.cpp $(BRIDGE_FUZZ_OBJECTS) $$(FUZZ_OBJECTS) $(BRIDGE_FUZZ_HEADERS)
 	@$(FUZZ_CXX) $(FUZZ_CXXFLAGS) $(BRIDGE_FUZZ_CFLAGS) $< $(BRIDGE_FUZZ_OBJECTS) $(FUZZ_OBJECTS) \
 	  $(FUZZ_LIBS) $(BRIDGE_FUZZ_LIBS) -o $@
+
+# The largest reply the web view delivers (kept out of `make test`: it needs
+# several GB of memory and minutes). The reader's reply limit stays below it.
+REPLY_SIZES ?= 256,512,768,1020
+.PHONY: bench-reply-limit
+bench-reply-limit: build
+	@mkdir -p $(BUILD_DIR)/xdg-cache
+	@for mode in ascii wide; do \
+	  XDG_CACHE_HOME=$(CURDIR)/$(BUILD_DIR)/xdg-cache GSETTINGS_BACKEND=memory \
+	    xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD_DIR)/bench/bridge/reply_probe $(REPLY_SIZES) $$mode \
+	    | grep '^mb '; \
+	done
+	@sed -n 's/.*kMaxReplyBytes = std::size_t{\([0-9]*\)} << 20;.*/mb reply_limit \1/p' src/sheet/reply.h

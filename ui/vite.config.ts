@@ -16,7 +16,7 @@ export default defineConfig({
   root,
   base: './',
   publicDir: false,
-  plugins: [react(), tailwindcss(), pdfFontsPlugin(), viteSingleFile({ removeViteModuleLoader: true, outputFileName: `${page}.html` }), nonceAndEscapePlugin(page)],
+  plugins: [react(), tailwindcss(), pdfFontsPlugin(page === 'viewer' ? null : undefined), viteSingleFile({ removeViteModuleLoader: true, outputFileName: `${page}.html` }), nonceAndEscapePlugin(page)],
   build: {
     // CMake builds into its own folder; a plain `npm run build` into ui/dist.
     outDir: process.env.QUARNEL_UI_OUT_DIR ?? fileURLToPath(new URL('./dist', import.meta.url)),

@@ -182,9 +182,10 @@
   /** Drags the pane around a circle for 3 s, one pointer move per frame: frames per second. */
   async function pan() {
     await settle();
+    // On a dense harness no spot of the pane may be free: the drag starts on the pane
+    // element itself, as it does from any free spot.
     const start = emptyPanePoint();
-    const target = document.elementFromPoint(start.x, start.y);
-    mouse('mousedown', target, start.x, start.y, 1);
+    mouse('mousedown', pane(), start.x, start.y, 1);
     await frame();
     const t0 = await frame();
     let last = t0;

@@ -5,7 +5,7 @@
 // Prints `ms window_<action>_<n>`, `fps window_pan_<n>` and
 // `ratio webkit_vs_chromium_<figure>` (WebKit's figure over chromium's).
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import { build } from 'vite';
@@ -101,7 +101,7 @@ async function chromiumRun(browser, harness, size) {
 
 async function main() {
   await buildPages();
-  const shots = join(fileURLToPath(new URL('.', pathToFileURL(programPath()))), 'e2e-screenshots');
+  const shots = join(dirname(programPath()), 'e2e-screenshots');
   mkdirSync(shots, { recursive: true });
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS });
   try {

@@ -69,6 +69,37 @@ void run_on_worker(std::function<void()> work) {
   g_thread_unref(thread);
 }
 
+// `headers` (a map, or a list of [name, value] pairs), `timeout` (ms) and `proxy`.
+Result<updater::RequestOptions> request_options(const ArgReader& args) {
+  updater::RequestOptions options;
+  auto headers = args.optional_value("headers");
+  if (!headers) return headers.take_error();
+  if (const json* value = *headers) {
+    if (value->is_object()) {
+      for (const auto& [name, text] : value->items()) {
+        if (!text.is_string()) return args.wrong_type("headers", text, "a string");
+        options.headers.emplace_back(name, text.get<std::string>());
+      }
+    } else if (value->is_array()) {
+      for (const json& pair : *value) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+          return args.wrong_type("headers", pair, "a [name, value] pair of strings");
+        }
+        options.headers.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+      }
+    } else {
+      return args.wrong_type("headers", *value, "a map");
+    }
+  }
+  auto timeout = args.optional_u32("timeout");
+  if (!timeout) return timeout.take_error();
+  options.timeout_ms = *timeout;
+  auto proxy = args.optional_string("proxy");
+  if (!proxy) return proxy.take_error();
+  options.proxy = proxy->value_or("");
+  return options;
+}
+
 std::string invalid_rid_text(std::uint32_t rid) { return "resource id " + std::to_string(rid) + " is invalid"; }
 
 Result<std::shared_ptr<UpdateHandle>> handle_of(const ArgReader& args) {
@@ -113,15 +144,16 @@ void finish_install(ModuleContext& context, const updater::Installed& installed,
 // Downloads (when `download` is set), then installs (when `install` is set),
 // off the main loop; answers on it.
 void run_update(ModuleContext& context, const std::shared_ptr<UpdateHandle>& handle,
-                std::optional<std::uint32_t> channel, bool download, bool install, const Reply& reply) {
+                std::optional<std::uint32_t> channel, updater::RequestOptions options, bool download, bool install,
+                const Reply& reply) {
   UpdaterSetup setup = updater_setup(context.app);
   auto events = events_for(context, channel);
   if (install) state().installing = true;
-  run_on_worker([&context, handle, setup, events, download, install, reply,
+  run_on_worker([&context, handle, setup, events, options, download, install, reply,
                  downloaded = download ? nullptr : handle->bytes] {
     std::shared_ptr<const std::string> package = downloaded;
     if (download) {
-      auto fetched = updater::download_package(setup.settings, handle->update.package, events);
+      auto fetched = updater::download_package(setup.settings, handle->update.package, events, options);
       if (!fetched) {
         return post_to_main([reply, install, error = fetched.error()] {
           if (install) state().installing = false;
@@ -153,8 +185,10 @@ void start_download(ModuleContext& context, std::string_view command, const Comm
   if (!handle) return reply.fail(handle.error());
   auto channel = args.optional_u32("onEvent");
   if (!channel) return reply.fail(channel.error());
+  auto options = request_options(args);
+  if (!options) return reply.fail(options.error());
   if (install && state().installing) return reply.fail(kInstallRunningText);
-  run_update(context, *handle, *channel, true, install, reply);
+  run_update(context, *handle, *channel, std::move(*options), true, install, reply);
 }
 
 }  // namespace
@@ -175,10 +209,21 @@ UpdaterSetup& updater_setup(const AppIdentity& app) {
   return *setup;
 }
 
-void updater_check(ModuleContext& context, std::string_view, const CommandCall&, const Reply& reply) {
+void updater_check(ModuleContext& context, std::string_view command, const CommandCall& call, const Reply& reply) {
+  ArgReader args(command, call.args);
+  updater::CheckOptions options;
+  auto request = request_options(args);
+  if (!request) return reply.fail(request.error());
+  options.request = std::move(*request);
+  auto target = args.optional_string("target");
+  if (!target) return reply.fail(target.error());
+  options.target = std::move(*target);
+  auto downgrades = args.optional_bool("allowDowngrades");
+  if (!downgrades) return reply.fail(downgrades.error());
+  options.allow_downgrades = downgrades->value_or(false);
   UpdaterSetup setup = updater_setup(context.app);
-  run_on_worker([&context, settings = setup.settings, reply] {
-    auto found = updater::check_for_update(settings);
+  run_on_worker([&context, settings = setup.settings, options = std::move(options), reply] {
+    auto found = updater::check_for_update(settings, options);
     post_to_main([&context, reply, found = std::move(found)]() mutable {
       if (!found) return reply.fail(found.error());
       if (!*found) return reply.succeed("null");
@@ -201,7 +246,7 @@ void updater_install(ModuleContext& context, std::string_view command, const Com
   if (!handle) return reply.fail(handle.error());
   if (!(*handle)->bytes) return reply.fail("the update has not been downloaded");
   if (state().installing) return reply.fail(kInstallRunningText);
-  run_update(context, *handle, std::nullopt, false, true, reply);
+  run_update(context, *handle, std::nullopt, {}, false, true, reply);
 }
 
 void updater_download_and_install(ModuleContext& context, std::string_view command, const CommandCall& call,

@@ -1,6 +1,7 @@
 #include "prefetching_source.h"
 
 #include <cstring>
+#include <new>
 #include <system_error>
 
 namespace quarnel::sheet {
@@ -24,6 +25,20 @@ PrefetchingSource::~PrefetchingSource() {
 }
 
 void PrefetchingSource::produce() {
+  try {
+    produce_blocks();
+  } catch (const std::bad_alloc&) {
+    // An exception leaving the thread would end the process.
+    {
+      std::lock_guard lock(mutex_);
+      error_ = Error{"Out of memory"};
+      finished_ = true;
+    }
+    changed_.notify_all();
+  }
+}
+
+void PrefetchingSource::produce_blocks() {
   for (;;) {
     std::string block;
     {

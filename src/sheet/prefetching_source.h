@@ -32,6 +32,7 @@ class PrefetchingSource final : public ByteSource {
   static constexpr std::size_t kBlocksAhead = 4;
 
   void produce();
+  void produce_blocks();
 
   std::unique_ptr<ByteSource> inner_;
   std::mutex mutex_;

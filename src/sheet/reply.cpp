@@ -2,9 +2,8 @@
 
 namespace quarnel::sheet {
 
-std::string reply_too_large_text() {
-  return "Sheet too large: its rows exceed the reply limit of " +
-         std::to_string(kMaxReplyBytes >> 20) + " MiB";
+std::string reply_too_large_text(std::size_t limit) {
+  return "Sheet too large: its rows exceed the reply limit of " + std::to_string(limit >> 20) + " MiB";
 }
 
 }  // namespace quarnel::sheet

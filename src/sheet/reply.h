@@ -11,10 +11,15 @@ namespace quarnel::sheet {
 // A small file can describe a huge reply (a long header text repeated in every
 // row, or a cell far down and to the right that widens every row). The reply
 // is refused beyond this size, far above any real netlist (a 100,000-wire
-// sheet gives about 45 MiB).
-inline constexpr std::size_t kMaxReplyBytes = std::size_t{1} << 30;
+// sheet gives about 45 MiB) and below what the page can take: the web view
+// delivered and parsed replies of up to 1 GiB in a fresh page, but a page
+// that already held an earlier large reply (a re-import holds the rows of
+// the first import) lost its process on the next one of 1 GiB, while every
+// sequence of replies up to 512 MiB went through (`make bench-reply-limit`).
+inline constexpr std::size_t kMaxReplyBytes = std::size_t{512} << 20;
 
-std::string reply_too_large_text();
+// "Sheet too large: its rows exceed the reply limit of <N> MiB"
+std::string reply_too_large_text(std::size_t limit = kMaxReplyBytes);
 
 class Reply {
  public:

@@ -1,6 +1,8 @@
 #include "workbook_rows.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -22,28 +24,66 @@ namespace {
 // the text grow).
 constexpr std::size_t kNumberTextBytes = 24;
 
-std::size_t value_length_estimate(const StoredCell& cell, const CellGrid& grid,
-                                  const std::vector<std::size_t>& shared_lengths) {
+// The bytes of a cell's value in the reply: `least` is never more than what
+// is written; `usual` is exact for texts and room for a number's usual text
+// (a longer one just makes the text grow).
+struct ValueBytes {
+  std::size_t least, usual;
+};
+
+ValueBytes value_bytes(const StoredCell& cell, const CellGrid& grid, const std::vector<std::size_t>& shared_lengths) {
   switch (cell.kind) {
     case CellKind::SharedText:
-      return shared_lengths[cell.shared];
-    case CellKind::InlineText:
-      return json_string_length(std::string_view(grid.text).substr(cell.text.offset, cell.text.length));
+      return {shared_lengths[cell.shared], shared_lengths[cell.shared]};
+    case CellKind::InlineText: {
+      const std::size_t length =
+          json_string_length(std::string_view(grid.text).substr(cell.text.offset, cell.text.length));
+      return {length, length};
+    }
     case CellKind::DateTime:
-      return kNumberTextBytes + 2;
+      return {3, kNumberTextBytes + 2};
+    case CellKind::Boolean:
+      return {cell.small ? 4u : 5u, 5};
+    case CellKind::ErrorValue:
+      return {kErrorValues[cell.small].size() + 2, kErrorValues[cell.small].size() + 2};
     default:
-      return kNumberTextBytes;
+      return {1, kNumberTextBytes};
   }
 }
+
+// What the spans have written so far, together: every writer stops once the
+// reply is past the limit, so a crafted sheet cannot make them write far
+// beyond it (a few bytes of shared-string references stand for megabytes).
+class ReplyBudget {
+ public:
+  explicit ReplyBudget(std::size_t limit, std::size_t start) : limit_(limit), written_(start) {}
+
+  // Adds what a writer wrote since it last reported; false once over the limit.
+  bool add(std::size_t bytes) {
+    if (written_.fetch_add(bytes, std::memory_order_relaxed) + bytes > limit_) over_.store(true);
+    return !over_.load(std::memory_order_relaxed);
+  }
+  void stop() { over_.store(true); }
+  bool over() const { return over_.load(); }
+
+ private:
+  std::size_t limit_;
+  std::atomic<std::size_t> written_;
+  std::atomic<bool> over_{false};
+};
 
 struct RowSpan {
   std::uint32_t first_row, last_row;  // inclusive
   std::size_t first_cell, end_cell;   // the cells of those rows
 };
 
-// Writes the row objects of `span`, separated by commas.
-void write_rows(std::string& out, const RowSpan& span, const CellGrid& grid, const RowLayout& layout,
-                std::uint32_t first_column, std::size_t width) {
+// Writes the row objects of `span`, separated by commas; stops early (false)
+// once the budget is spent.
+bool write_rows(std::string& out, const RowSpan& span, const CellGrid& grid, const RowLayout& layout,
+                std::uint32_t first_column, std::size_t width, ReplyBudget& budget) {
+  // Reported in steps: the shared counter is touched once per this many bytes.
+  constexpr std::size_t kReportBytes = 1 << 16;
+  std::size_t reported = out.size();
   const auto& cells = grid.cells;
   std::vector<const StoredCell*> by_column(width, nullptr);
   std::size_t next = span.first_cell;
@@ -62,21 +102,23 @@ void write_rows(std::string& out, const RowSpan& span, const CellGrid& grid, con
       const StoredCell* cell = by_column[member.columns.back()];
       if (cell != nullptr) append_cell_value(out, *cell, grid);
       else out.append("null");
+      // Checked per value: one row of a wide sheet can be large by itself.
+      if (out.size() - reported >= kReportBytes) {
+        if (!budget.add(out.size() - reported)) return false;
+        reported = out.size();
+      }
     }
     out.push_back('}');
     for (std::size_t i = row_start; i < next; ++i) by_column[cells[i].column - first_column] = nullptr;
   }
+  return budget.add(out.size() - reported);
 }
 
 // Rows are written in parallel spans of about this many cells.
 constexpr std::size_t kCellsPerSpan = 1 << 18;
 constexpr std::size_t kMaxSpans = 8;
 
-}  // namespace
-
-std::string empty_sheet_error() { return "Empty sheet"; }
-
-Result<std::string> write_used_range_rows(const CellGrid& grid) {
+Result<std::string> write_rows_within(const CellGrid& grid, std::size_t limit) {
   const auto& cells = grid.cells;
   if (cells.empty()) return Error{empty_sheet_error()};
   std::uint32_t first_column = cells.front().column, last_column = first_column;
@@ -101,7 +143,7 @@ Result<std::string> write_used_range_rows(const CellGrid& grid) {
   // few cells far apart can make that enormous.
   std::size_t empty_row_bytes = 2 + members.size() * 4 + (members.size() - 1);
   for (const auto& member : members) empty_row_bytes += member.prefix.size();
-  if (empty_row_bytes > kMaxReplyBytes / rows) return Error{reply_too_large_text()};
+  if (empty_row_bytes > limit / rows) return Error{reply_too_large_text(limit)};
 
   // Split the data rows into spans of whole rows with about equal cell counts.
   const std::size_t data_cells = cells.size() - data_start;
@@ -121,31 +163,62 @@ Result<std::string> write_used_range_rows(const CellGrid& grid) {
     row = end_row + 1;
   }
 
+  // The size of each span, known before anything is written: its empty rows,
+  // each written cell's value in place of a null. When even the least of it
+  // passes the limit, nothing is written at all.
   std::vector<std::size_t> shared_lengths(grid.shared.size());
   for (std::size_t i = 0; i < grid.shared.size(); ++i) shared_lengths[i] = grid.shared.json_at(i).size();
-  std::vector<std::string> texts(spans.size());
-  const auto write_span = [&](std::size_t k) {
+  std::vector<bool> written_column(width, false);
+  for (const auto& member : members) written_column[member.columns.back()] = true;
+  std::vector<ValueBytes> span_bytes(spans.size());
+  std::size_t least_total = 2 + spans.size() - 1, usual_total = least_total;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
     const RowSpan& span = spans[k];
-    std::size_t estimate = (span.last_row - span.first_row + 1) * (empty_row_bytes + 1);
-    for (std::size_t i = span.first_cell; i < span.end_cell; ++i)
-      estimate += value_length_estimate(cells[i], grid, shared_lengths);
-    texts[k].reserve(std::min(estimate, kMaxReplyBytes));
-    write_rows(texts[k], span, grid, layout, first_column, width);
-  };
-  std::vector<std::thread> threads;
-  for (std::size_t k = 1; k < spans.size(); ++k) {
-    try {
-      threads.emplace_back(write_span, k);
-    } catch (const std::system_error&) {
-      write_span(k);  // no thread to be had: write it here
+    const std::size_t empty_rows = (span.last_row - span.first_row + 1) * (empty_row_bytes + 1) - 1;
+    ValueBytes bytes{empty_rows, empty_rows};
+    for (std::size_t i = span.first_cell; i < span.end_cell; ++i) {
+      if (!written_column[cells[i].column - first_column]) continue;
+      const ValueBytes value = value_bytes(cells[i], grid, shared_lengths);
+      bytes.least += value.least - 4;
+      bytes.usual += value.usual - 4;
     }
+    span_bytes[k] = bytes;
+    least_total += bytes.least;
+    usual_total += bytes.usual;
+    if (least_total > limit) return Error{reply_too_large_text(limit)};
   }
-  write_span(0);
-  for (auto& thread : threads) thread.join();
 
-  std::size_t total = 2 + spans.size();
+  ReplyBudget budget(limit, 2 + spans.size() - 1);
+  std::vector<std::string> texts(spans.size());
+  const auto write_span = [&](std::size_t k) noexcept {
+    try {
+      // The usual size when the whole fits; else room for the least (long
+      // numbers may still end the span at the limit).
+      texts[k].reserve(usual_total <= limit ? span_bytes[k].usual : span_bytes[k].least);
+      write_rows(texts[k], spans[k], grid, layout, first_column, width, budget);
+    } catch (...) {  // out of memory: the reply cannot be had
+      budget.stop();
+      std::string().swap(texts[k]);
+    }
+  };
+  {
+    // Joined when the block ends, however it ends.
+    std::vector<std::jthread> threads;
+    threads.reserve(spans.size());
+    for (std::size_t k = 1; k < spans.size(); ++k) {
+      try {
+        threads.emplace_back(write_span, k);
+      } catch (const std::system_error&) {
+        write_span(k);  // no thread to be had: write it here
+      }
+    }
+    write_span(0);
+  }
+  if (budget.over()) return Error{reply_too_large_text(limit)};
+
+  std::size_t total = 2 + spans.size() - 1;
   for (const auto& text : texts) total += text.size();
-  if (total > kMaxReplyBytes) return Error{reply_too_large_text()};
+  if (total > limit) return Error{reply_too_large_text(limit)};
   std::string reply;
   reply.reserve(total);
   reply.push_back('[');
@@ -156,6 +229,19 @@ Result<std::string> write_used_range_rows(const CellGrid& grid) {
   }
   reply.push_back(']');
   return reply;
+}
+
+}  // namespace
+
+std::string empty_sheet_error() { return "Empty sheet"; }
+
+Result<std::string> write_used_range_rows(const CellGrid& grid, std::size_t limit) {
+  try {
+    return write_rows_within(grid, limit);
+  } catch (const std::bad_alloc&) {
+    // Every writer has been joined by now; the memory is given back.
+    return Error{reply_too_large_text(limit)};
+  }
 }
 
 Result<std::string> read_workbook_rows(std::string_view path) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cells.h"
+#include "reply.h"
 #include "common/result.h"
 
 namespace quarnel::sheet {
@@ -12,8 +13,9 @@ namespace quarnel::sheet {
 Result<std::string> read_workbook_rows(std::string_view path);
 
 // The rows of a sheet's used range: headers from its first row, one row
-// object per further row.
-Result<std::string> write_used_range_rows(const CellGrid& grid);
+// object per further row; refused once the reply would pass `limit` bytes,
+// before or while the rows are written.
+Result<std::string> write_used_range_rows(const CellGrid& grid, std::size_t limit = kMaxReplyBytes);
 
 std::string empty_sheet_error();
 

@@ -380,8 +380,8 @@ XmlReader::Event XmlReader::read_special() {
             // A part in UTF-16 reaches the reader already as UTF-8, its
             // declaration as it was written.
             const bool utf16 = source_.transcoded_from_utf16() && equals_ignoring_ascii_case(encoding, "utf-16");
-            if (!utf16 && !equals_ignoring_ascii_case(encoding, "utf-8") && !equals_ignoring_ascii_case(encoding, "utf8") &&
-                !equals_ignoring_ascii_case(encoding, "us-ascii"))
+            if (!utf16 && !equals_ignoring_ascii_case(encoding, "utf-8") &&
+                !equals_ignoring_ascii_case(encoding, "utf8") && !equals_ignoring_ascii_case(encoding, "us-ascii"))
               return fail("unsupported encoding " + std::string(encoding));
           }
         }

@@ -20,6 +20,21 @@ gboolean accept_test_certificate(SoupMessage*, GTlsCertificate* peer, GTlsCertif
   return g_tls_certificate_is_same(peer, G_TLS_CERTIFICATE(trusted));
 }
 
+// A redirect may not leave https: the request is cancelled before it is sent.
+struct RedirectGuard {
+  GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
+  std::string refused;
+};
+
+void on_restarted(SoupMessage* message, gpointer data) {
+  auto* guard = static_cast<RedirectGuard*>(data);
+  GUri* uri = soup_message_get_uri(message);
+  if (uri && g_strcmp0(g_uri_get_scheme(uri), "https") == 0) return;
+  GCharPtr text(uri ? g_uri_to_string(uri) : g_strdup(""));
+  guard->refused = text.get();
+  g_cancellable_cancel(guard->cancellable.get());
+}
+
 Error from_gerror(GError* raw, const char* fallback) {
   GErrorPtr error(raw);
   return failure(error && error->message ? error->message : fallback);
@@ -37,18 +52,36 @@ Status require_https(std::string_view url) {
 
 Status http_get(const HttpGet& request) {
   if (auto https = require_https(request.url); !https) return https;
+  const RequestOptions& options = request.options;
   GObjectPtr<SoupSession> session(soup_session_new_with_options("user-agent", request.user_agent.c_str(), nullptr));
+  if (options.timeout_ms) {
+    // The session counts whole seconds; a part of one counts as one.
+    soup_session_set_timeout(session.get(), (*options.timeout_ms + 999) / 1000);
+  }
+  if (!options.proxy.empty()) {
+    GObjectPtr<GProxyResolver> resolver(g_simple_proxy_resolver_new(options.proxy.c_str(), nullptr));
+    soup_session_set_proxy_resolver(session.get(), resolver.get());
+  }
   GObjectPtr<SoupMessage> message(soup_message_new("GET", request.url.c_str()));
   if (!message) return failure("invalid update address: " + request.url);
-  soup_message_headers_replace(soup_message_get_request_headers(message.get()), "Accept", request.accept.c_str());
+  SoupMessageHeaders* request_headers = soup_message_get_request_headers(message.get());
+  for (const auto& [name, value] : options.headers) soup_message_headers_append(request_headers, name.c_str(), value.c_str());
+  soup_message_headers_replace(request_headers, "Accept", request.accept.c_str());
   GObjectPtr<GTlsCertificate> trusted;
   if (!request.trusted_certificate.empty()) {
     trusted.reset(g_tls_certificate_new_from_file(request.trusted_certificate.c_str(), nullptr));
   }
   if (trusted) g_signal_connect(message.get(), "accept-certificate", G_CALLBACK(accept_test_certificate), trusted.get());
 
+  RedirectGuard guard;
+  g_signal_connect(message.get(), "restarted", G_CALLBACK(on_restarted), &guard);
+
   GError* raw_error = nullptr;
-  GObjectPtr<GInputStream> body(soup_session_send(session.get(), message.get(), nullptr, &raw_error));
+  GObjectPtr<GInputStream> body(soup_session_send(session.get(), message.get(), guard.cancellable.get(), &raw_error));
+  if (!guard.refused.empty()) {
+    GErrorPtr ignored(raw_error);
+    return require_https(guard.refused);
+  }
   if (!body) return from_gerror(raw_error, "the request failed");
 
   ResponseHead head;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/result.h"
 
@@ -17,6 +19,13 @@ struct ResponseHead {
   unsigned status = 0;
   std::string reason;  // the reason phrase as sent, or the usual one
   std::optional<std::uint64_t> content_length;
+};
+
+// What a caller may add to a request: headers, a time-out, a proxy.
+struct RequestOptions {
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::optional<std::uint32_t> timeout_ms;  // none: no time-out
+  std::string proxy;                        // empty: the system's proxy handling
 };
 
 struct HttpGet {
@@ -29,6 +38,7 @@ struct HttpGet {
   std::function<bool(const ResponseHead&)> on_head;
   // Every piece of the body as it arrives.
   std::function<void(std::string_view)> on_chunk;
+  RequestOptions options = {};
 };
 
 // Fails with the HTTP client's own text (no connection, TLS, a cut body).

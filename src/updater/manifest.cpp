@@ -95,6 +95,22 @@ Result<PackageChoice> choose_package(const ReleaseManifest& manifest, const std:
                  "` were found in the response `platforms` object");
 }
 
+std::string endpoint_address(std::string_view endpoint, std::string_view current_version, std::string_view package_kind) {
+  const std::pair<std::string_view, std::string_view> values[] = {
+      {"current_version", current_version}, {"target", "linux"}, {"arch", "x86_64"}, {"bundle_type", package_kind}};
+  std::string address(endpoint);
+  for (const auto& [name, value] : values) {
+    for (const std::string& placeholder :
+         {"{{" + std::string(name) + "}}", "%7B%7B" + std::string(name) + "%7D%7D", "%7b%7b" + std::string(name) + "%7d%7d"}) {
+      for (std::size_t at = address.find(placeholder); at != std::string::npos;
+           at = address.find(placeholder, at + value.size())) {
+        address.replace(at, placeholder.size(), value);
+      }
+    }
+  }
+  return address;
+}
+
 bool is_update(const SemanticVersion& offered, const SemanticVersion& running) {
   if (offered != running) return offered > running;
   // Equal up to build metadata, which still orders: none ranks lowest, then

@@ -37,6 +37,10 @@ std::vector<std::string> package_keys(std::string_view package_kind);
 
 Result<PackageChoice> choose_package(const ReleaseManifest& manifest, const std::vector<std::string>& keys);
 
+// The endpoint with "{{current_version}}", "{{target}}", "{{arch}}" and
+// "{{bundle_type}}" (also percent-encoded, %7B%7B...%7D%7D) put in.
+std::string endpoint_address(std::string_view endpoint, std::string_view current_version, std::string_view package_kind);
+
 // Only a strictly greater version is an update.
 bool is_update(const SemanticVersion& offered, const SemanticVersion& running);
 

@@ -18,10 +18,11 @@ bool is_success(unsigned status) { return status >= 200 && status <= 299; }
 
 }  // namespace
 
-Result<std::optional<FoundUpdate>> check_for_update(const UpdateSettings& settings) {
+Result<std::optional<FoundUpdate>> check_for_update(const UpdateSettings& settings, const CheckOptions& options) {
   std::optional<Error> remembered;
   std::optional<ReleaseManifest> manifest;
-  for (const std::string& endpoint : settings.endpoints) {
+  for (const std::string& configured : settings.endpoints) {
+    std::string endpoint = endpoint_address(configured, settings.running.to_string(), settings.package_kind);
     unsigned status = 0;
     std::string body;
     Status fetched = http_get(HttpGet{endpoint, "application/json", settings.user_agent, settings.trusted_certificate,
@@ -30,7 +31,7 @@ Result<std::optional<FoundUpdate>> check_for_update(const UpdateSettings& settin
                                         // A 204 or a failure status is not read.
                                         return is_success(status) && status != 204;
                                       },
-                                      [&](std::string_view chunk) { body.append(chunk); }});
+                                      [&](std::string_view chunk) { body.append(chunk); }, options.request});
     if (!fetched) {
       remembered = fetched.take_error();
       continue;
@@ -47,14 +48,17 @@ Result<std::optional<FoundUpdate>> check_for_update(const UpdateSettings& settin
     return failure(kNoValidReleaseText);
   }
   // The package is chosen before the versions are compared.
-  auto package = choose_package(*manifest, package_keys(settings.package_kind));
+  auto keys = options.target ? std::vector<std::string>{*options.target} : package_keys(settings.package_kind);
+  auto package = choose_package(*manifest, keys);
   if (!package) return package.take_error();
-  if (!is_update(manifest->version, settings.running)) return std::optional<FoundUpdate>();
+  bool newer = is_update(manifest->version, settings.running) ||
+               (options.allow_downgrades && is_update(settings.running, manifest->version));
+  if (!newer) return std::optional<FoundUpdate>();
   return std::optional<FoundUpdate>(FoundUpdate{std::move(*manifest), std::move(*package)});
 }
 
 Result<std::string> download_package(const UpdateSettings& settings, const PackageChoice& package,
-                                     const DownloadEvents& events) {
+                                     const DownloadEvents& events, const RequestOptions& options) {
   std::string bytes;
   std::optional<std::string> refused;
   std::optional<std::uint64_t> announced;
@@ -78,7 +82,8 @@ Result<std::string> download_package(const UpdateSettings& settings, const Packa
         }
         bytes.append(chunk);
         events(json{{"event", "Progress"}, {"data", {{"chunkLength", chunk.size()}}}});
-      }});
+      },
+      options});
   if (!fetched) return fetched.take_error();
   if (refused) return failure(*refused);
   events(json{{"event", "Finished"}});

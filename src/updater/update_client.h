@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/result.h"
+#include "updater/http_client.h"
 #include "updater/manifest.h"
 
 namespace quarnel::updater {
@@ -30,14 +31,21 @@ struct FoundUpdate {
   PackageChoice package;
 };
 
+// The check's options; the page passes none.
+struct CheckOptions {
+  RequestOptions request;
+  std::optional<std::string> target;  // an explicit package key instead of this computer's
+  bool allow_downgrades = false;      // any other version counts as an update
+};
+
 // No update: an empty optional (a 204, or a version that is not newer).
-Result<std::optional<FoundUpdate>> check_for_update(const UpdateSettings& settings);
+Result<std::optional<FoundUpdate>> check_for_update(const UpdateSettings& settings, const CheckOptions& options = {});
 
 // Each download event as the page receives it: {"event": ..., "data": ...}.
 using DownloadEvents = std::function<void(nlohmann::json)>;
 
 // The verified package bytes.
 Result<std::string> download_package(const UpdateSettings& settings, const PackageChoice& package,
-                                     const DownloadEvents& events);
+                                     const DownloadEvents& events, const RequestOptions& options = {});
 
 }  // namespace quarnel::updater

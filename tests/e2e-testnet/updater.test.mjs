@@ -140,7 +140,8 @@ test('About shows the version; a tampered package is refused and a signed new bu
   assert.equal(existsSync(marker), false);
 
   // The signed build: progress, the install line, then the program comes back as it.
-  offer(build, signature, 25);
+  // Slow enough that a percentage line stays up for its screenshot (about 5 s in all).
+  offer(build, signature, 100);
   await pressCheckForUpdates(session);
   await waitFor(async () => /^Downloading: \d+%$/.test((await statusText(session)) ?? ''), {
     what: 'a percentage line',

@@ -5,8 +5,10 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import {
-  Session, WINDOW_TITLE, findWindow, pasteIntoChooser, pressKeys, startDisplay, startDriver, waitFor, waitForNoWindow,
+  Session, WINDOW_TITLE, dismissDialog, findWindow, pasteIntoChooser, startDisplay, startDriver, waitFor, waitForDialog,
+  waitForNoWindow,
 } from './webdriver.mjs';
 
 let display;
@@ -129,11 +131,34 @@ test('the module commands the interface uses work from the page', async () => {
   assert.deepEqual(read, { ok: true, value: 'ID,Part Number\n1,ä\n' });
 });
 
+// A broken emoji (a lone UTF-16 surrogate) in a call's text once made the host
+// drop the call: the promise never settled, so a save hung without a word.
+test('calls whose texts hold a lone surrogate are answered, the surrogate read as U+FFFD', async () => {
+  const file = join(documents(), 'broken-emoji.txt');
+  // Made in the page: the driver's own JSON would mend them on the way.
+  const [saved, parsed, exists] = await session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const [file, folder] = arguments;
+     const high = String.fromCharCode(0xd83d), low = String.fromCharCode(0xde00);
+     const calls = [['plugin:fs|write_text_file', { path: file, contents: 'Wire ' + high + ' W1' }],
+                    ['parse_spreadsheet', { path: folder + '/net' + high + '.csv' }],
+                    ['plugin:fs|exists', { path: folder + '/' + low }]];
+     Promise.all(calls.map(([cmd, args]) => window.__QUARNEL__.invoke(cmd, args).then(
+       (value) => ({ ok: true, value }), (error) => ({ ok: false, error }))))
+       .then(done);`,
+    [file, documents()],
+  );
+  assert.deepEqual(saved, { ok: true, value: null });
+  assert.equal(readFileSync(file, 'utf8'), 'Wire \ufffd W1');
+  assert.deepEqual(parsed, { ok: false, error: 'No such file or directory (os error 2)' });
+  assert.deepEqual(exists, { ok: true, value: false });
+});
+
 test('alert returns before its box is closed; the box is titled with the product name', async () => {
   assert.equal(await session.execute("alert('Failed to save file: disk full'); return 'went on';"), 'went on');
   const box = await findWindow(display, 'Quarnel');
   assert.equal(await session.execute('return 1 + 1'), 2, 'the page keeps running while the box is open');
-  await pressKeys(display, box, 'Return');
+  await dismissDialog(display, box, 'Return');
   await waitForNoWindow(display, 'Quarnel');
 });
 
@@ -147,11 +172,11 @@ test("the page's confirm asks for the confirm box, which the grants refuse", asy
 
 test('a question box answers OK as true and Cancel as false', async () => {
   await start('ok', 'plugin:dialog|message', { message: 'Open it now?', title: 'Export Complete', buttons: 'OkCancel' });
-  await pressKeys(display, await findWindow(display, 'Export Complete'), 'Return');
+  await dismissDialog(display, await findWindow(display, 'Export Complete'), 'Return');
   assert.deepEqual(await answerOf('ok'), { ok: true, value: true });
   await waitForNoWindow(display, 'Export Complete');
   await start('cancel', 'plugin:dialog|message', { message: 'Open it now?', title: 'Export Complete', buttons: 'OkCancel' });
-  await pressKeys(display, await findWindow(display, 'Export Complete'), 'Escape');
+  await dismissDialog(display, await findWindow(display, 'Export Complete'), 'Escape');
   assert.deepEqual(await answerOf('cancel'), { ok: true, value: false });
 });
 
@@ -200,6 +225,38 @@ test('a name typed without extension in the save dialog gets the filter extensio
   const [written] = await invoke(['plugin:fs|write_text_file', { path: chosen, contents: '{"version":1}' }]);
   assert.deepEqual(written, { ok: true, value: null });
   assert.equal(readFileSync(chosen, 'utf8'), '{"version":1}');
+});
+
+test('a path pasted while the clipboard owner is starved still answers the chooser, also under a question about it', async () => {
+  const folder = join(display.home, 'starved');
+  mkdirSync(folder, { recursive: true });
+  const picked = join(folder, 'Harness.csv');
+  const existing = join(folder, 'Harness.qnl');
+  writeFileSync(picked, 'ID,From\n1,J1\n');
+  writeFileSync(existing, '{}');
+  const path = display.env.PATH;
+  display.env.PATH = `${fileURLToPath(new URL('./starved', import.meta.url))}:${path}`;
+  try {
+    await start('starvedOpen', 'plugin:dialog|open', {
+      title: 'Pick Netlist',
+      filters: [{ name: 'Spreadsheet', extensions: ['csv', 'xlsx'] }],
+      defaultPath: folder,
+    });
+    await pasteIntoChooser(display, await findWindow(display, 'Pick Netlist'), picked);
+    assert.deepEqual(await answerOf('starvedOpen'), { ok: true, value: picked });
+
+    await start('starvedSave', 'plugin:dialog|save', {
+      title: 'Save Project',
+      filters: [{ name: 'Quarnel Project', extensions: ['qnl'] }],
+      defaultPath: join(folder, 'Untitled_Harness.qnl'),
+    });
+    await pasteIntoChooser(display, await findWindow(display, 'Save Project'), existing, { locationBar: false });
+    // The chooser asks whether to replace the file, over itself.
+    await dismissDialog(display, await waitForDialog(display, await findWindow(display, WINDOW_TITLE)), 'Return');
+    assert.deepEqual(await answerOf('starvedSave'), { ok: true, value: existing });
+  } finally {
+    display.env.PATH = path;
+  }
 });
 
 test('restart starts the program again with the same arguments and ends this one', async () => {

@@ -4,7 +4,7 @@
 // (window.__quarnelExportDoor), which exists only in a WebDriver-driven window.
 import { existsSync, statSync } from 'node:fs';
 import {
-  WINDOW_TITLE, findWindow, pasteIntoChooser, pressKeys, waitFor, waitForDialog, waitForNoWindow,
+  WINDOW_TITLE, dismissDialog, findWindow, pasteIntoChooser, waitFor, waitForDialog, waitForNoWindow,
 } from './webdriver.mjs';
 
 const elementId = (ref) => (ref ? Object.values(ref)[0] : null);
@@ -69,7 +69,7 @@ async function programDialog(display) {
 
 /** Cancels the save dialog that the program has opened. */
 export async function cancelSaveDialog(display) {
-  await pressKeys(display, await programDialog(display), 'Escape');
+  await dismissDialog(display, await programDialog(display), 'Escape');
 }
 
 /** Answers "Export Complete" with Cancel, so nothing is opened. */
@@ -77,7 +77,7 @@ export async function declineOpening(display) {
   const box = await waitFor(() => findWindow(display, 'Export Complete').catch(() => null), {
     what: 'the Export Complete box', timeoutMs: 120000,
   });
-  await pressKeys(display, box, 'Escape');
+  await dismissDialog(display, box, 'Escape');
   await waitForNoWindow(display, 'Export Complete');
 }
 
@@ -92,11 +92,11 @@ export async function startViewerExport(session) {
   await session.execute('window.__quarnelViewerExport = window.__quarnelExportDoor.exportWebViewer(); return null;');
 }
 
-/** The page's measures of the last PDF export, in ms, by step. */
-export function pdfMeasures(session) {
+/** The page's measures of the exports since the last call, in ms, by step (pdf-capture, viewer-write, …). */
+export function exportMeasures(session) {
   return session.execute(`
     const out = {};
-    for (const m of performance.getEntriesByType('measure')) if (m.name.startsWith('quarnel-pdf-')) out[m.name.slice(12)] = m.duration;
+    for (const m of performance.getEntriesByType('measure')) if (m.name.startsWith('quarnel-')) out[m.name.slice(8)] = m.duration;
     performance.clearMeasures();
     return out;`);
 }

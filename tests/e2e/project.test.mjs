@@ -10,7 +10,7 @@ import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync }
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  Session, WINDOW_TITLE, endProgram, findWindow, pasteIntoChooser, pressKeys, programPath, startDisplay, startDriver, waitFor, waitForDialog,
+  Session, WINDOW_TITLE, dismissDialog, endProgram, findWindow, pasteIntoChooser, pressKeys, programPath, startDisplay, startDriver, waitFor, waitForDialog,
 } from './webdriver.mjs';
 
 const examples = join(dirname(fileURLToPath(import.meta.url)), '../../ui/project/examples');
@@ -81,20 +81,9 @@ async function nextDialog() {
   return id;
 }
 
-/**
- * Answers an open dialog with a path. Return in the location bar does not
- * accept while the folder shows no file of the filter; the Open button does.
- */
+/** Answers the next open dialog with a path. */
 async function openInChooser(path) {
-  const dialog = await nextDialog();
-  await pasteIntoChooser(display, dialog, path);
-  const gone = async () => !(await display.x('xdotool', ['search', '--onlyvisible', '--name', '.'])).split('\n').includes(dialog);
-  try {
-    await waitFor(gone, { timeoutMs: 2000, what: 'the dialog to take the path' });
-  } catch {
-    await pressKeys(display, dialog, 'alt+o');
-    await waitFor(gone, { what: 'the dialog to close' });
-  }
+  await pasteIntoChooser(display, await nextDialog(), path);
 }
 
 async function screenshot(name) {
@@ -176,7 +165,7 @@ test('a BOM exported through the save dialog, and OK on "open it now" opens it w
   await pasteIntoChooser(display, await nextDialog(), bom, { locationBar: false });
   const question = await nextDialog();
   assert.equal((await display.x('xdotool', ['getwindowname', question])).trim(), 'Export Complete');
-  await pressKeys(display, question, 'Return');
+  await dismissDialog(display, question, 'Return');
   await waitFor(() => existsSync(opened) && readFileSync(opened, 'utf8').includes(bom), { what: 'the default program for .csv' });
   assert.deepEqual(readFileSync(bom), shipped('BOM_Report.csv'));
   await waitFor(async () => !(await page("return document.querySelector('#bom-title') !== null")), { what: 'the dialog to close' });

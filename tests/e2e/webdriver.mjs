@@ -8,8 +8,8 @@
 //   const session = await Session.start(driver); // starts the program, attached to its window
 //   await session.waitForLoad();
 //   ... session.execute('return document.title'), findWindow(display, WINDOW_TITLE), display.x('xdotool', [...])
-//   native dialogs: waitForDialog(display, mainWindowId), pressKeys(display, id, 'Return'),
-//   pasteIntoChooser(display, id, path)
+//   native dialogs: waitForDialog(display, mainWindowId), dismissDialog(display, id, 'Return'),
+//   pasteIntoChooser(display, id, path); each waits until the dialog has answered
 //   await endProgram(display, session); await driver.close(); await display.close();
 import { spawn, spawnSync, execFile } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
@@ -315,17 +315,143 @@ export async function waitForDialog(display, mainWindowId) {
   );
 }
 
+// A dialog's answer is checked by its outcome, and the keys are sent again when the
+// dialog did not take them: a busy program may not yet listen when they arrive.
+const DIALOG_ATTEMPTS = 3;
+const DIALOG_ANSWER_MS = 10000;
+// How long Return may take before a chooser's accept button is pressed instead.
+const CHOOSER_RETURN_MS = 3000;
+
+/** Whether the X window is still shown (a destroyed window counts as gone). */
+async function isShown(display, windowId) {
+  try {
+    return (await display.x('xwininfo', ['-id', windowId])).includes('IsViewable');
+  } catch {
+    return false;
+  }
+}
+
+async function activeWindow(display) {
+  try {
+    return (await display.x('xdotool', ['getactivewindow'])).trim();
+  } catch {
+    return '';
+  }
+}
+
 /**
- * Answers a file chooser with a path, pasted through the clipboard (typing is
- * unreliable there): into the location bar of an open dialog, or into the name
- * field of a save dialog (`locationBar: false`).
+ * Focuses the dialog and presses the keys, each only while the dialog still has the
+ * focus: a key meant for it must never land in the window below. False if it lost it.
+ */
+async function pressKeysInDialog(display, windowId, ...keys) {
+  if (!(await isShown(display, windowId))) return false;
+  // --sync waits for the focus without end when the window manager refuses it.
+  await run('xdotool', ['windowactivate', '--sync', windowId], { env: display.env, timeout: 5000 }).catch(() => {});
+  for (const key of keys) {
+    if ((await activeWindow(display)) !== windowId) return false;
+    await display.x('xdotool', ['key', '--clearmodifiers', key]);
+  }
+  return true;
+}
+
+/** The window a dialog belongs to (its WM_TRANSIENT_FOR), as a decimal id like xdotool's; '' if none. */
+async function ownerOf(display, windowId) {
+  const out = await display.x('xprop', ['-id', windowId, 'WM_TRANSIENT_FOR']).catch(() => '');
+  const hex = /window id # (0x[0-9a-f]+)/i.exec(out);
+  return hex ? String(Number(hex[1])) : '';
+}
+
+/**
+ * The dialog has answered: it is gone, or another window of its program, not the
+ * one below it, came up over it (a question about the answer, such as replacing a file).
+ */
+async function waitForAnswer(display, { windowId, pid, owner }, timeoutMs = DIALOG_ANSWER_MS) {
+  try {
+    return await waitFor(
+      async () => {
+        if (!(await isShown(display, windowId))) return true;
+        const active = await activeWindow(display);
+        if (!active || active === windowId || active === owner) return false;
+        const activePid = (await display.x('xdotool', ['getwindowpid', active]).catch(() => '')).trim();
+        return activePid === pid;
+      },
+      { what: 'the dialog to answer', timeoutMs },
+    );
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Runs `attempt(dialog)` until the dialog answers, at most DIALOG_ATTEMPTS times;
+ * `attempt` returns false when the dialog was not ready to take its keys.
+ */
+async function answerDialog(display, windowId, what, attempt) {
+  const dialog = {
+    windowId,
+    pid: (await display.x('xdotool', ['getwindowpid', windowId])).trim(),
+    owner: await ownerOf(display, windowId),
+  };
+  for (let tries = 1; ; tries += 1) {
+    const sent = await attempt(dialog);
+    if (sent && (await waitForAnswer(display, dialog))) return;
+    if (!(await isShown(display, windowId))) return;
+    if (tries === DIALOG_ATTEMPTS) throw new Error(`the dialog ${windowId} did not take ${what} in ${tries} tries`);
+  }
+}
+
+/**
+ * Presses a key that closes a dialog or message box (Return for its default button,
+ * Escape to cancel) and waits until it is gone; pressed again while it stays.
+ */
+export async function dismissDialog(display, windowId, key = 'Return') {
+  await answerDialog(display, windowId, key, () => pressKeysInDialog(display, windowId, key));
+}
+
+/** Owns `selection` (clipboard, primary) with `text` and waits until it is served. */
+async function setSelection(display, selection, text) {
+  spawnSync('xclip', ['-selection', selection], { input: text, env: display.env, stdio: ['pipe', 'ignore', 'ignore'] });
+  await waitFor(async () => (await readSelection(display, selection)) === text, { what: `the ${selection} selection` });
+}
+
+/** The text of an X selection; null when nobody owns it or the owner does not answer. */
+async function readSelection(display, selection) {
+  try {
+    return (await run('xclip', ['-selection', selection, '-o'], { env: display.env, timeout: 5000 })).stdout;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Answers a file chooser with a path, pasted through the clipboard (typed keys
+ * trigger the entry's completion): into the location entry of an open dialog, or
+ * into the name field of a save dialog. "/" moves the focus to that entry in both
+ * (and opens it where hidden, unlike ctrl+l, which hides a focused one); the
+ * paste arrives later than the keys after it, so the entry's text is read back
+ * through the primary selection that selecting it all makes, and only then is
+ * Return pressed. `locationBar: false` marks a save dialog, whose accept button
+ * differs; the keys that fill the entry are the same for both.
  */
 export async function pasteIntoChooser(display, windowId, text, { locationBar = true } = {}) {
-  spawnSync('xclip', ['-selection', 'clipboard'], { input: text, env: display.env, stdio: ['pipe', 'ignore', 'ignore'] });
-  await waitFor(async () => (await display.x('xclip', ['-selection', 'clipboard', '-o'])) === text, {
-    what: 'the clipboard',
+  await answerDialog(display, windowId, `the path ${text}`, async (dialog) => {
+    await setSelection(display, 'clipboard', text);
+    await setSelection(display, 'primary', '');
+    if (!(await pressKeysInDialog(display, windowId, 'slash', 'ctrl+a', 'ctrl+v'))) return false;
+    // 'lost': the dialog lost the focus, so this attempt ends at once.
+    const pasted = await waitFor(
+      async () => {
+        if (!(await pressKeysInDialog(display, windowId, 'ctrl+a'))) return 'lost';
+        return (await readSelection(display, 'primary')) === text && 'pasted';
+      },
+      { what: 'the pasted path', timeoutMs: DIALOG_ANSWER_MS, intervalMs: 200 },
+    ).catch(() => 'missing');
+    if (pasted !== 'pasted' || !(await pressKeysInDialog(display, windowId, 'Return'))) return false;
+    // Return in the location entry is not taken while the chooser still reads the
+    // folder; its accept button is (the host labels it "_Open" or "_Save").
+    if (await waitForAnswer(display, dialog, CHOOSER_RETURN_MS)) return true;
+    return pressKeysInDialog(display, windowId, locationBar ? 'alt+o' : 'alt+s');
   });
-  await pressKeys(display, windowId, ...(locationBar ? ['ctrl+l'] : []), 'ctrl+a', 'ctrl+v', 'Return');
 }
 
 /**

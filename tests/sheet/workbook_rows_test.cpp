@@ -280,7 +280,7 @@ TEST(WorkbookRows, RefusesRepliesBeyondTheLimit) {
     header += number_cell(name + "1", std::to_string(column));
   }
   const WorkbookFixture fixture{row_xml(1, header) + row_xml(1048576, number_cell("A1048576", "1"))};
-  EXPECT_EQ(read_fixture(fixture), "ERROR Sheet too large: its rows exceed the reply limit of 1024 MiB");
+  EXPECT_EQ(read_fixture(fixture), "ERROR Sheet too large: its rows exceed the reply limit of 512 MiB");
 }
 
 TEST(WorkbookRows, FarApartCellsWithFewHeaders) {

@@ -62,8 +62,8 @@ TEST(WorkbookText, EveryTextIsDecodedWholeWhateverComesFirst) {
   Parts parts = WorkbookFixture{row_xml(1, inline_cell("A1", "H")) + row_xml(2, number_cell("A2", "7"))}.parts();
   parts["xl/worksheets/bl\xC3\xA4tter&1.xml"] = parts["xl/worksheets/sheet1.xml"];
   parts.erase("xl/worksheets/sheet1.xml");
-  const std::string rels = parts["xl/_rels/workbook.xml.rels"];
-  parts["xl/_rels/workbook.xml.rels"].replace(rels.find("worksheets/sheet1.xml"), 21, "worksheets/bl\xC3\xA4tter&amp;1.xml");
+  std::string& rels = parts["xl/_rels/workbook.xml.rels"];
+  rels.replace(rels.find("worksheets/sheet1.xml"), 21, "worksheets/bl\xC3\xA4tter&amp;1.xml");
   EXPECT_EQ(read_parts(parts), R"([{"H":7}])");
 }
 

@@ -7,7 +7,9 @@
 //   { "/update.json": { "status": 200, "file": "/tmp/m.json" },
 //     "/pkg": { "file": "...", "noLength": true, "closeAfter": 1000, "delayMs": 50 },
 //     "/slow": { "file": "...", "pieceDelayMs": 100 },   (64 KiB pieces, a pause before each)
-//     "/gone": { "status": 404 }, "/empty": { "status": 204 } }
+//     "/gone": { "status": 404 }, "/empty": { "status": 204 },
+//     "/guarded": { "text": "...", "requireHeader": ["x-token", "abc"] },   (403 without it)
+//     "/moved": { "status": 302, "location": "http://127.0.0.1:1/x" } }
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:https';
 
@@ -25,10 +27,16 @@ const server = createServer({ cert: readFileSync(certFile), key: readFileSync(ke
     response.end();
     return;
   }
+  const [needed, neededValue] = route.requireHeader ?? [];
+  if (needed && request.headers[needed.toLowerCase()] !== neededValue) {
+    response.writeHead(403, 'Forbidden');
+    response.end();
+    return;
+  }
   const answer = () => {
     const status = route.status ?? 200;
     if (!route.file && route.text === undefined) {
-      response.writeHead(status, route.reason);
+      response.writeHead(status, route.reason, route.location ? { Location: route.location } : {});
       response.end();
       return;
     }

@@ -96,6 +96,22 @@ TEST(Manifest, ChoosesTheFirstKeyWithBothFields) {
   }
 }
 
+TEST(Manifest, EndpointPlaceholdersArePutIn) {
+  struct Case {
+    const char* endpoint;
+    const char* kind;
+    const char* address;
+  };
+  const Case cases[] = {
+      {"https://h/update.json", "deb", "https://h/update.json"},
+      {"https://h/{{target}}/{{arch}}/{{current_version}}?k={{bundle_type}}", "deb", "https://h/linux/x86_64/0.4.4?k=deb"},
+      {"https://h/%7B%7Btarget%7D%7D-%7b%7barch%7d%7d", "", "https://h/linux-x86_64"},
+      {"https://h/{{bundle_type}}/{{bundle_type}}", "", "https://h//"},
+      {"https://h/{{unknown}}", "deb", "https://h/{{unknown}}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(endpoint_address(c.endpoint, "0.4.4", c.kind), c.address) << c.endpoint;
+}
+
 TEST(Manifest, OnlyAStrictlyGreaterVersionIsAnUpdate) {
   struct Case {
     const char* offered;

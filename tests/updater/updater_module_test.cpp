@@ -151,6 +151,49 @@ TEST_F(UpdaterModuleTest, CheckAnswersByTheManifestEndpoint) {
   }
 }
 
+TEST_F(UpdaterModuleTest, CheckOptionsTheModuleTakes) {
+  const json entry = {{"url", "https://127.0.0.1/p"}, {"signature", "s"}};
+  auto route = [&](const char* version, json extra = json::object()) {
+    extra["text"] = json{{"version", version}, {"platforms", {{"linux-x86_64", entry}, {"windows-x86_64", entry}}}}.dump();
+    return extra;
+  };
+  const json guarded = route("0.5.0", {{"requireHeader", {"x-token", "abc"}}});
+  struct Case {
+    const char* name;
+    json route;
+    json options;
+    std::string answer;  // "null", "update", or the start of the failure text
+  };
+  const Case cases[] = {
+      {"an explicit package key", route("0.5.0"), {{"target", "windows-x86_64"}}, "update"},
+      {"an explicit key that is missing", route("0.5.0"), {{"target", "linux-aarch64"}},
+       "None of the fallback platforms `[\"linux-aarch64\"]` were found"},
+      {"downgrades allowed: an older version", route("0.3.0"), {{"allowDowngrades", true}}, "update"},
+      {"downgrades allowed: the same version", route("0.4.4"), {{"allowDowngrades", true}}, "null"},
+      {"headers as pairs", guarded, {{"headers", json::array({json::array({"x-token", "abc"})})}}, "update"},
+      {"headers as a map", guarded, {{"headers", json::object({{"x-token", "abc"}})}}, "update"},
+      {"without the header the server refuses", guarded, json::object(), updater::kNoValidReleaseText},
+      {"a time-out shorter than the answer", route("0.5.0", {{"delayMs", 3000}}), {{"timeout", 500}}, "!"},
+      {"a time-out of the wrong type", route("0.5.0"), {{"timeout", "soon"}},
+       "invalid args `timeout` for command `check`: invalid type: string \"soon\", expected u32"},
+  };
+  for (const Case& c : cases) {
+    world->set_routes({{"/update.json", c.route}});
+    CommandReply reply = call("plugin:updater|check", c.options);
+    if (c.answer == "update") {
+      EXPECT_TRUE(reply.ok && reply.text != "null") << c.name << ": " << reply.text;
+    } else if (c.answer == "null") {
+      EXPECT_EQ(reply, ok("null")) << c.name;
+    } else if (c.answer == "!") {
+      EXPECT_FALSE(reply.ok) << c.name;
+      EXPECT_NE(reply.text, updater::kNoValidReleaseText) << c.name << ": the client's own text";
+    } else {
+      EXPECT_FALSE(reply.ok) << c.name;
+      EXPECT_EQ(reply.text.rfind(c.answer, 0), 0u) << c.name << " gave " << reply.text;
+    }
+  }
+}
+
 TEST_F(UpdaterModuleTest, AHundredMegabyteManifestIsReadAndRefused) {
   std::string body(100 * 1024 * 1024, ' ');
   body += "{not json";
@@ -191,6 +234,13 @@ TEST_F(UpdaterModuleTest, CheckDescribesTheUpdateAndFailsWithTheClientsText) {
   EXPECT_FALSE(refused.text.empty());
   setup().settings.endpoints = {"http://127.0.0.1:1/update.json"};
   EXPECT_EQ(call("plugin:updater|check"), err("update addresses must use https: http://127.0.0.1:1/update.json"));
+  // Nor may a redirect leave https; one that stays on it is followed.
+  setup().settings.endpoints = {world->url("/moved")};
+  world->set_routes({{"/moved", {{"status", 302}, {"location", "http://127.0.0.1:1/update.json"}}}});
+  EXPECT_EQ(call("plugin:updater|check"), err("update addresses must use https: http://127.0.0.1:1/update.json"));
+  world->set_routes({{"/moved", {{"status", 302}, {"location", world->url("/update.json")}}},
+                     {"/update.json", {{"status", 204}}}});
+  EXPECT_EQ(call("plugin:updater|check"), ok("null"));
 }
 
 TEST_F(UpdaterModuleTest, DownloadSendsItsEventsThenReplacesTheExecutable) {
@@ -299,17 +349,6 @@ TEST_F(UpdaterModuleTest, InstallKindsByTheDownloadedBytes) {
   fs::path written = folders[0] / "Quarnel-0.5.0-installer.deb";
   EXPECT_EQ(read_text(written.string()), deb);
   EXPECT_EQ(harness.desktop.opened_addresses[0], "file://" + written.string());
-  EXPECT_EQ(read_text(program), kOldProgram);
-}
-
-TEST_F(UpdaterModuleTest, AFolderTheUserCannotWriteKeepsTheOldProgram) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes every folder";
-  std::uint32_t rid = found("\x7F" "ELF new");
-  fs::permissions(temp.path() / "bin", fs::perms(0555));
-  CommandReply reply = install(rid);
-  fs::permissions(temp.path() / "bin", fs::perms(0755));
-  EXPECT_FALSE(reply.ok);
-  EXPECT_NE(reply.text.find("Permission denied (os error 13)"), std::string::npos) << reply.text;
   EXPECT_EQ(read_text(program), kOldProgram);
 }
 

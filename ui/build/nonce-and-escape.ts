@@ -1,5 +1,8 @@
+import { readFileSync } from 'node:fs';
 import type { Plugin } from 'vite';
-import { escapeClosingTags, escapedClosingTags, finishPage, type PageName } from './page-rules';
+import { escapeClosingTags, escapedClosingTags, finishPage, inlineViewerIcon, type PageName } from './page-rules';
+
+const ICON = new URL('../assets/favicon.svg', import.meta.url);
 
 /**
  * Two steps around the single-file plugin: escape closing tags in the script
@@ -30,7 +33,8 @@ export function nonceAndEscapePlugin(page: PageName): Plugin[] {
           for (const file of Object.values(bundle)) {
             if (file.type === 'asset' && file.fileName.endsWith('.html')) {
               const html = typeof file.source === 'string' ? file.source : new TextDecoder().decode(file.source);
-              file.source = finishPage(html, page);
+              const finished = finishPage(html, page);
+              file.source = page === 'viewer' ? inlineViewerIcon(finished, readFileSync(ICON, 'utf8')) : finished;
             }
           }
         },

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { STYLE_NONCE_PLACEHOLDER, escapeClosingTags, escapedClosingTags, finishPage } from './page-rules';
+import { STYLE_NONCE_PLACEHOLDER, escapeClosingTags, escapedClosingTags, finishPage, inlineViewerIcon } from './page-rules';
 
 const page = (head: string, body = '') =>
   `<!doctype html><html><head>${head}</head><body><div id="root"></div>${body}</body></html>`;
@@ -48,5 +48,16 @@ describe('finishPage', () => {
     expect(() => finishPage(page('<script type="module">1</script>', '</body>'), 'viewer')).toThrow(
       /one closing body tag/,
     );
+  });
+});
+
+describe('inlineViewerIcon', () => {
+  it('puts the icon inside the page as a data address', () => {
+    const html = inlineViewerIcon('<head><link rel="icon" type="image/svg+xml" href="./favicon.svg" vite-ignore /></head>', '<svg>Ω</svg>');
+    expect(html).toBe(`<head><link rel="icon" type="image/svg+xml" href="data:image/svg+xml;base64,${Buffer.from('<svg>Ω</svg>').toString('base64')}" vite-ignore /></head>`);
+  });
+
+  it('refuses a page without the icon link', () => {
+    expect(() => inlineViewerIcon('<head></head>', '<svg/>')).toThrow(/icon link/);
   });
 });

@@ -55,3 +55,15 @@ export function finishPage(html: string, page: PageName): string {
   }
   return html.replace(/<\/head>/i, `<style nonce="${STYLE_NONCE_PLACEHOLDER}"></style></head>`);
 }
+
+const ICON_LINK_RE = /(<link\b[^>]*\brel\s*=\s*["']?icon["']?[^>]*\bhref\s*=\s*)(["'])\.\/favicon\.svg\2/i;
+
+/**
+ * The viewer page is written out as a file that opens anywhere: its icon goes
+ * inside it as a data address, so opening it fetches nothing beside it.
+ */
+export function inlineViewerIcon(html: string, svg: string): string {
+  if (!ICON_LINK_RE.test(html)) throw new Error('viewer.html: expected the icon link to ./favicon.svg');
+  const address = `data:image/svg+xml;base64,${Buffer.from(svg, 'utf8').toString('base64')}`;
+  return html.replace(ICON_LINK_RE, (_m, start: string, quote: string) => `${start}${quote}${address}${quote}`);
+}

@@ -20,14 +20,20 @@ function base64Of(path: string): string {
   }
 }
 
-/** Serves the module that exports the two font files as base64 texts. */
-export function pdfFontsPlugin(files: Record<keyof typeof PDF_FONT_FILES, string> = PDF_FONT_FILES): Plugin {
+/**
+ * Serves the module that exports the two font files as base64 texts. The
+ * viewer page never makes a PDF (viewer mode has no PDF dialog), so it carries
+ * empty texts and the exported viewer file stays 2 MB smaller.
+ */
+export function pdfFontsPlugin(files: Record<keyof typeof PDF_FONT_FILES, string> | null = PDF_FONT_FILES): Plugin {
   return {
     name: 'quarnel:pdf-fonts',
     resolveId: (id) => (id === PDF_FONTS_MODULE ? RESOLVED : null),
     load(id) {
       if (id !== RESOLVED) return null;
-      return `export const regular = ${JSON.stringify(base64Of(files.regular))};\nexport const bold = ${JSON.stringify(base64Of(files.bold))};\n`;
+      const regular = files ? base64Of(files.regular) : '';
+      const bold = files ? base64Of(files.bold) : '';
+      return `export const regular = ${JSON.stringify(regular)};\nexport const bold = ${JSON.stringify(bold)};\n`;
     },
   };
 }

@@ -3,6 +3,7 @@
 import { useState, type ReactNode } from 'react';
 import { useReactFlow } from '@xyflow/react';
 import { Database, FileDown, LoaderCircle, Monitor, X } from 'lucide-react';
+import { errorText } from '../import/errorText';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, WireEdge } from '../stores/records';
@@ -15,11 +16,6 @@ export interface ExportPdfModalProps {
 
 /** Lets the busy layer be drawn before the capture holds the page. */
 export const BUSY_PAINT_MS = 50;
-
-function errorMessage(error: unknown): string {
-  const message = (error as { message?: unknown } | null)?.message;
-  return typeof message === 'string' ? message : String(error);
-}
 
 interface ModeOption {
   mode: PdfMode;
@@ -59,7 +55,7 @@ export function ExportPdfModal({ isOpen, onClose }: ExportPdfModalProps) {
       await exportBuildPdf({ mode, reactFlowInstance, harnessStore, appStore });
       onClose();
     } catch (e) {
-      setError(errorMessage(e));
+      setError(errorText(e));
     } finally {
       setBusy(false);
     }

@@ -8,6 +8,7 @@ import type { HarnessState } from '../stores/harnessStore';
 import type { HarnessNode, MappedRow, WireEdge } from '../stores/records';
 import { EXPORT_HIDDEN_CLASSES, captureCanvas } from './canvasCapture';
 import { exportBaseName } from './exportNaming';
+import { markStep } from './exportTiming';
 import { createBuildDocument } from './pdfDocument';
 import { rowsInView, tableBody } from './pdfTable';
 
@@ -36,9 +37,8 @@ export const pdfWriteSettings = { compress: true };
 
 const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
-/** Marks the steps in the page's performance timeline, where the benchmark reads them. */
 function measure(name: string, start: number): void {
-  performance.measure(`quarnel-pdf-${name}`, { start, end: performance.now() });
+  markStep('pdf', name, start);
 }
 
 interface HiddenElement {
@@ -70,6 +70,7 @@ function activeRows(args: BuildPdfArgs, canvas: HTMLElement): MappedRow[] {
 
 export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
   const { mode, reactFlowInstance: flow, harnessStore: harness, appStore: app } = args;
+  const began = performance.now();
   const canvas = document.querySelector<HTMLElement>('.react-flow');
   if (!canvas) throw new Error(NO_CANVAS_TEXT);
 
@@ -134,6 +135,7 @@ export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
     start = performance.now();
     await platform.fs.writeFile(path, bytes);
     measure('write', start);
+    measure('total', began);
     app.triggerToast(`Saved to ${path}`);
 
     const open = await platform.dialog.message(PDF_DONE_QUESTION, { title: 'Export Complete', kind: 'info', buttons: 'OkCancel' });

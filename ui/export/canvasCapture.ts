@@ -1,7 +1,8 @@
 // The picture of the live canvas for the build document.
-import { toPng } from 'html-to-image';
+import { toCanvas } from 'html-to-image';
 import type { Theme } from '../stores/appStore';
 import { withCompactStyles } from './compactStyles';
+import { markStep } from './exportTiming';
 
 /** The canvas's floating controls: hidden while the export captures and left out of the picture. */
 export const CAPTURE_SKIPPED_CLASSES = ['react-flow__controls', 'react-flow__panel', 'react-flow__minimap'] as const;
@@ -15,9 +16,12 @@ export function captureBackground(theme: Theme): string {
   return theme === 'dark' ? '#111827' : '#f9fafb';
 }
 
+/** A wire's wide transparent hover path: it draws nothing, so the picture need not carry 5,000 of them. */
+const INVISIBLE_IN_PICTURE = 'react-flow__edge-interaction';
+
 function isSkipped(node: Node): boolean {
   const classes = (node as Element).classList;
-  return classes !== undefined && CAPTURE_SKIPPED_CLASSES.some((c) => classes.contains(c));
+  return classes !== undefined && (classes.contains(INVISIBLE_IN_PICTURE) || CAPTURE_SKIPPED_CLASSES.some((c) => classes.contains(c)));
 }
 
 export interface Capture {
@@ -27,23 +31,20 @@ export interface Capture {
   height: number;
 }
 
-function imageSize(url: string): Promise<{ width: number; height: number }> {
-  return new Promise((resolve, reject) => {
-    const image = new Image();
-    image.onload = () => resolve({ width: image.naturalWidth, height: image.naturalHeight });
-    image.onerror = () => reject(new Error('The captured picture could not be read.'));
-    image.src = url;
-  });
-}
-
 /** The canvas element as a PNG at two image pixels per screen pixel. */
 export async function captureCanvas(element: HTMLElement, theme: Theme): Promise<Capture> {
-  const png = await withCompactStyles(element, () =>
-    toPng(element, {
+  // The library's PNG is this canvas written as PNG; its size comes from the canvas, not from decoding the PNG again.
+  let start = performance.now();
+  const canvas = await withCompactStyles(element, () =>
+    toCanvas(element, {
       pixelRatio: CAPTURE_PIXEL_RATIO,
       backgroundColor: captureBackground(theme),
       filter: (node) => !isSkipped(node),
     }),
   );
-  return { png, ...(await imageSize(png)) };
+  markStep('pdf', 'capture-draw', start);
+  start = performance.now();
+  const png = canvas.toDataURL('image/png');
+  markStep('pdf', 'capture-encode', start);
+  return { png, width: canvas.width, height: canvas.height };
 }

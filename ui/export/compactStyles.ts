@@ -4,8 +4,9 @@
 // capture runs, each element's computed style offers the capture only what
 // the picture needs: what differs from the element's parent (inherited
 // properties) or from the browser's own default for that element (the rest).
-// Styles are worked out once per kind of element (tag, classes, inline style,
-// SVG attributes, place among its siblings and the kind of its parent).
+// Styles are worked out once per kind of element (tag, classes, inline style
+// without its transform, SVG presentation attributes, place among its siblings
+// and the kind of its parent), so 5,000 wires cost a handful of style reads.
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
@@ -42,9 +43,16 @@ const UNSEEN = new Set([
   'column-rule-color', 'scroll-behavior', 'accent-color', 'interactivity', 'resize',
 ]);
 
+/** Shorthands and logical names that repeat what the physical longhands say (writing mode is horizontal here). */
+const REPEATED = new Set(['inset', 'block-size', 'inline-size', 'min-block-size', 'max-block-size', 'min-inline-size',
+  'max-inline-size', 'border', 'border-color', 'border-style', 'border-width', 'margin', 'padding', 'outline']);
+const REPEATED_PREFIX = /^(border-block|border-inline|margin-block|margin-inline|padding-block|padding-inline|inset-block|inset-inline|scroll-)/;
+
 /** Geometry that SVG elements carry in their attributes already. */
 const SVG_GEOMETRY = new Set(['d', 'x', 'y', 'cx', 'cy', 'r', 'rx', 'ry', 'width', 'height']);
 const SVG_GEOMETRY_ATTRIBUTES = new Set([...SVG_GEOMETRY, 'points', 'x1', 'x2', 'y1', 'y2']);
+/** Attributes that name or describe an element; the stylesheets never select on them inside the canvas. */
+const NAMING_ATTRIBUTE = /^(data-|aria-)|^(id|role|tabindex)$/;
 
 type StyleMap = Map<string, string>;
 
@@ -65,6 +73,8 @@ function readStyle(style: CSSStyleDeclaration): StyleMap {
 
 /** A border or outline side that draws nothing needs neither its style nor its colour. */
 function isInvisibleEdge(name: string, own: StyleMap): boolean {
+  if (name === 'text-decoration-color') return own.get('text-decoration-line') === 'none';
+  if (name === 'text-emphasis-color') return own.get('text-emphasis-style') === 'none';
   if (name.startsWith('outline-') && name !== 'outline-offset') return own.get('outline-style') === 'none';
   if (!name.startsWith('border') || !(name.endsWith('-color') || name.endsWith('-style'))) return false;
   const widths = ['border-top-width', 'border-right-width', 'border-bottom-width', 'border-left-width'];
@@ -127,7 +137,7 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
     for (const a of element.attributes) {
       // A card's or the viewport's own transform moves it without changing its style or its children's.
       if (a.name === 'style') key += `|style=${a.value.replace(OWN_TRANSFORM, '')}`;
-      else if (a.name === 'class' || (svg && !SVG_GEOMETRY_ATTRIBUTES.has(a.name))) key += `|${a.name}=${a.value}`;
+      else if (a.name === 'class' || (svg && !SVG_GEOMETRY_ATTRIBUTES.has(a.name) && !NAMING_ATTRIBUTE.test(a.name))) key += `|${a.name}=${a.value}`;
     }
     id = kinds.get(key);
     if (id === undefined) {
@@ -155,7 +165,8 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
     const svg = element.namespaceURI === SVG_NS;
     const out: string[] = [];
     for (const [name, value] of own) {
-      if (UNSEEN.has(name) || isInvisibleEdge(name, own) || (ownTransform && name === 'transform')) continue;
+      if (UNSEEN.has(name) || REPEATED.has(name) || REPEATED_PREFIX.test(name)) continue;
+      if (isInvisibleEdge(name, own) || (ownTransform && name === 'transform')) continue;
       if (svg && SVG_GEOMETRY.has(name) && element.hasAttribute(name)) continue;
       const reference = INHERITED.has(name) && parent ? parent.get(name) : base.get(name);
       if (value !== reference) out.push(`${name}: ${value};`);

@@ -4,6 +4,8 @@ import type { jsPDF } from 'jspdf';
 export const PDF_FONT = 'DejaVuSans';
 export type PdfFontStyle = 'normal' | 'bold';
 
+export const NO_PDF_FONT_TEXT = 'This page carries no PDF font: Build PDF works in the program, not in a web viewer.';
+
 /** Drawn for a character the font has no glyph for. */
 export const MISSING_GLYPH = '\u25A1';
 
@@ -13,6 +15,7 @@ export const MISSING_GLYPH = '\u25A1';
  */
 export async function addPdfFonts(doc: jsPDF): Promise<void> {
   const { regular, bold } = await import('virtual:quarnel-pdf-fonts');
+  if (!regular || !bold) throw new Error(NO_PDF_FONT_TEXT);
   doc.addFileToVFS('DejaVuSans.ttf', regular);
   doc.addFont('DejaVuSans.ttf', PDF_FONT, 'normal');
   doc.addFileToVFS('DejaVuSans-Bold.ttf', bold);

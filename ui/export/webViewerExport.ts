@@ -5,6 +5,7 @@ import { platform } from '../platform';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { exportBaseName, exportTimeStamp } from './exportNaming';
+import { markStep } from './exportTiming';
 import { buildViewerData, insertViewerPayload, viewerPayloadElement } from './viewerPayload';
 
 export const VIEWER_TEMPLATE_PATH = '/viewer.html';
@@ -32,14 +33,18 @@ async function fetchTemplate(): Promise<string> {
 export async function exportWebViewer(closeExportMenu: () => void = () => undefined): Promise<void> {
   closeExportMenu();
   try {
+    let start = performance.now();
     const template = await fetchTemplate();
     const page = insertViewerPayload(template, viewerPayloadElement(buildViewerData(useHarnessStore.getState())));
+    markStep('viewer', 'page', start);
     const path = await platform.dialog.save({
       defaultPath: viewerFileName(),
       filters: [{ name: 'HTML Document', extensions: ['html'] }],
     });
     if (path === null) return;
+    start = performance.now();
     await platform.fs.writeTextFile(path, page);
+    markStep('viewer', 'write', start);
     useAppStore.getState().triggerToast(`Saved to ${path}`);
     const open = await platform.dialog.message(VIEWER_DONE_QUESTION, { title: 'Export Complete', kind: 'info', buttons: 'OkCancel' });
     if (open) await platform.invoke('open_file_system', { path });

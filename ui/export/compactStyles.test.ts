@@ -1,0 +1,61 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from 'vitest';
+import { createCompactStyles, withCompactStyles } from './compactStyles';
+
+afterEach(() => {
+  document.body.innerHTML = '';
+});
+
+function tree() {
+  document.body.innerHTML = `
+    <div id="root" style="color: rgb(255, 0, 0); position: absolute; cursor: pointer">
+      <span id="same" style="color: rgb(255, 0, 0); position: absolute"></span>
+      <span id="other" style="color: rgb(0, 0, 255)"></span>
+      <span id="moved" style="transform: translate(5px, 6px)"></span>
+    </div>
+    <p id="outside" style="color: rgb(0, 128, 0)"></p>`;
+  return document.getElementById('root') as HTMLElement;
+}
+
+const byId = (id: string) => document.getElementById(id) as HTMLElement;
+
+describe('createCompactStyles', () => {
+  it('keeps what differs from the parent (inherited) or the default (the rest), never what a picture cannot show', () => {
+    const root = tree();
+    const styles = createCompactStyles(root);
+    expect(styles.styleText(root)).toContain('color: rgb(255, 0, 0);');
+    expect(styles.styleText(root)).toContain('position: absolute;');
+    expect(styles.styleText(root)).not.toMatch(/(^|; )cursor:/);
+    // Same colour as its parent: inherited, left out; its own position is not inherited: kept.
+    expect(styles.styleText(byId('same'))).not.toMatch(/(^|; )color:/);
+    expect(styles.styleText(byId('same'))).toContain('position: absolute;');
+    expect(styles.styleText(byId('other'))).toContain('color: rgb(0, 0, 255);');
+    expect(styles.styleText(byId('moved'))).toMatch(/transform: translate\(5px, 6px\);$/);
+    styles.dispose();
+    expect(document.querySelector('iframe')).toBeNull();
+  });
+});
+
+describe('withCompactStyles', () => {
+  it('answers cssText compactly inside the root only, and puts the browser function back', async () => {
+    const root = tree();
+    const original = window.getComputedStyle;
+    const seen = await withCompactStyles(root, async () => ({
+      inside: getComputedStyle(byId('other')).cssText,
+      value: getComputedStyle(byId('other')).getPropertyValue('color'),
+      outside: getComputedStyle(byId('outside')).cssText,
+    }));
+    expect(seen.inside).toContain('color: rgb(0, 0, 255);');
+    expect(seen.value).toBe('rgb(0, 0, 255)');
+    expect(seen.outside).toBe(original.call(window, byId('outside')).cssText);
+    expect(window.getComputedStyle).toBe(original);
+  });
+
+  it('puts it back when the capture fails too', async () => {
+    const root = tree();
+    const original = window.getComputedStyle;
+    await expect(withCompactStyles(root, async () => Promise.reject(new Error('capture broke')))).rejects.toThrow('capture broke');
+    expect(window.getComputedStyle).toBe(original);
+    expect(document.querySelector('iframe')).toBeNull();
+  });
+});
