@@ -53,8 +53,8 @@ export async function createBuildDocument(input: BuildDocumentInput): Promise<js
     doc.rect(0, 0, PAGE_WIDTH, PAGE_HEIGHT, 'F');
   }
   const place = fitImage(input.pngWidth, input.pngHeight);
-  // FAST: about half the time of the default for a near-identical size.
-  doc.addImage(input.png, 'PNG', place.x, place.y, place.width, place.height, undefined, 'FAST');
+  // Paeth rows at the strongest deflate: the picture is most of the file, and this costs a fifth more time than the fastest.
+  doc.addImage(input.png, 'PNG', place.x, place.y, place.width, place.height, undefined, 'SLOW');
 
   if (input.body.length === 0) return doc;
   const regular = glyphTest(doc, 'normal');

@@ -3,6 +3,8 @@
 // then the diagram without the upload screen, and never the PDF dialog.
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setPlatform } from '../platform';
+import { createFakePlatform } from '../platform/fake';
 import { App } from '../shell/App';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
@@ -17,6 +19,8 @@ class NoResizeObserver {
 globalThis.ResizeObserver ??= NoResizeObserver;
 
 beforeEach(() => {
+  // The normal start runs the workspace start-up: give it a host.
+  setPlatform(createFakePlatform());
   useStorage(memoryStorage());
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
   useAppStore.setState(useAppStore.getInitialState(), true);
