@@ -4,7 +4,6 @@ import tailwindcss from '@tailwindcss/vite';
 import { viteSingleFile } from 'vite-plugin-singlefile';
 import { fileURLToPath } from 'node:url';
 import { nonceAndEscapePlugin } from './build/nonce-and-escape';
-import { pdfFontsPlugin } from './build/pdf-fonts';
 
 // Each page is its own build: with two inputs in one build the single-file
 // plugin leaves a reference to a deleted chunk. Both pages build index.html;
@@ -16,7 +15,12 @@ export default defineConfig({
   root,
   base: './',
   publicDir: false,
-  plugins: [react(), tailwindcss(), pdfFontsPlugin(page === 'viewer' ? null : undefined), viteSingleFile({ removeViteModuleLoader: true, outputFileName: `${page}.html` }), nonceAndEscapePlugin(page)],
+  resolve: {
+    alias: Object.fromEntries(
+      ['html2canvas', 'dompurify', 'canvg'].map((name) => [name, fileURLToPath(new URL('./build/unused-module.ts', import.meta.url))]),
+    ),
+  },
+  plugins: [react(), tailwindcss(), viteSingleFile({ removeViteModuleLoader: true, outputFileName: `${page}.html` }), nonceAndEscapePlugin(page)],
   build: {
     // CMake builds into its own folder; a plain `npm run build` into ui/dist.
     outDir: process.env.QUARNEL_UI_OUT_DIR ?? fileURLToPath(new URL('./dist', import.meta.url)),

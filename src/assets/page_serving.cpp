@@ -16,6 +16,7 @@ bool ends_with(std::string_view s, std::string_view suffix) {
 std::string content_type_of(std::string_view key) {
   if (ends_with(key, ".html")) return "text/html";
   if (ends_with(key, ".svg")) return "image/svg+xml";
+  if (ends_with(key, ".ttf")) return "font/ttf";
   return "application/octet-stream";
 }
 

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -69,13 +71,27 @@ class RealAssets : public ::testing::Test {
   AssetTable table = embedded_asset_table();
 };
 
-TEST_F(RealAssets, TableHoldsTheThreeAssetsAndOneHashPerPage) {
+TEST_F(RealAssets, TableHoldsThePagesIconAndFontsAndOneHashPerPage) {
   std::set<std::string> keys;
   for (const auto& [k, v] : table.entries) keys.insert(k);
-  EXPECT_EQ(keys, (std::set<std::string>{"/favicon.svg", "/index.html", "/viewer.html"}));
+  EXPECT_EQ(keys, (std::set<std::string>{"/favicon.svg", "/index.html", "/pdf-fonts/DejaVuSans-Bold.ttf",
+                                         "/pdf-fonts/DejaVuSans.ttf", "/viewer.html"}));
   EXPECT_EQ(table.hashes_of("/index.html").size(), 1u);
   EXPECT_EQ(table.hashes_of("/viewer.html").size(), 1u);
   EXPECT_TRUE(table.hashes_of("/favicon.svg").empty());
+}
+
+TEST_F(RealAssets, PdfFontsAreTheInstalledFontFilesWithoutAPolicy) {
+  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string("/usr/share/fonts/truetype/dejavu/") + name, std::ios::binary);
+    const std::string installed{std::istreambuf_iterator<char>(in), {}};
+    AssetResponse r = serve_asset(table, kPolicy, std::string("quarnel://localhost/pdf-fonts/") + name);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.content_type, "font/ttf");
+    EXPECT_EQ(r.body, installed);
+    for (const auto& [header, value] : r.headers) EXPECT_NE(header, "Content-Security-Policy");
+  }
 }
 
 TEST_F(RealAssets, RequestPathsFindTheirAsset) {

@@ -66,9 +66,14 @@ function args(mode: PdfMode): BuildPdfArgs {
   return { mode, reactFlowInstance: flow, harnessStore: useHarnessStore.getState(), appStore: useAppStore.getState() };
 }
 
+// Timers run only until the export has ended, so the toast's own timer has not cleared it yet.
 async function run(mode: PdfMode): Promise<unknown> {
-  const done = exportBuildPdf(args(mode)).then(() => undefined, (e: unknown) => e);
-  await vi.runAllTimersAsync();
+  let ended = false;
+  const done = exportBuildPdf(args(mode)).then(
+    () => undefined,
+    (e: unknown) => e,
+  ).finally(() => (ended = true));
+  while (!ended) await vi.advanceTimersToNextTimerAsync();
   return done;
 }
 

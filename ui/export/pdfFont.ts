@@ -6,16 +6,34 @@ export type PdfFontStyle = 'normal' | 'bold';
 
 export const NO_PDF_FONT_TEXT = 'This page carries no PDF font: Build PDF works in the program, not in a web viewer.';
 
+/** Where the host serves the two faces; kept out of the page, which they would double in size. */
+export const PDF_FONT_PATHS = { regular: '/pdf-fonts/DejaVuSans.ttf', bold: '/pdf-fonts/DejaVuSans-Bold.ttf' } as const;
+
 /** Drawn for a character the font has no glyph for. */
 export const MISSING_GLYPH = '\u25A1';
 
-/**
- * Embeds DejaVu Sans and its bold face in a document. The font texts are loaded
- * only when a document is made, so the page does not evaluate them at start.
- */
+function base64Of(bytes: Uint8Array): string {
+  let binary = '';
+  const chunk = 0x8000;
+  for (let i = 0; i < bytes.length; i += chunk) binary += String.fromCharCode(...bytes.subarray(i, i + chunk));
+  return btoa(binary);
+}
+
+/** One face as jsPDF takes it (base64), fetched from the page's own host. */
+async function fetchPdfFont(path: string): Promise<string> {
+  let answer: Response;
+  try {
+    answer = await fetch(path);
+  } catch {
+    throw new Error(NO_PDF_FONT_TEXT);
+  }
+  if (!answer.ok) throw new Error(NO_PDF_FONT_TEXT);
+  return base64Of(new Uint8Array(await answer.arrayBuffer()));
+}
+
+/** Embeds DejaVu Sans and its bold face in a document, fetched when a document is made. */
 export async function addPdfFonts(doc: jsPDF): Promise<void> {
-  const { regular, bold } = await import('virtual:quarnel-pdf-fonts');
-  if (!regular || !bold) throw new Error(NO_PDF_FONT_TEXT);
+  const [regular, bold] = await Promise.all([fetchPdfFont(PDF_FONT_PATHS.regular), fetchPdfFont(PDF_FONT_PATHS.bold)]);
   doc.addFileToVFS('DejaVuSans.ttf', regular);
   doc.addFont('DejaVuSans.ttf', PDF_FONT, 'normal');
   doc.addFileToVFS('DejaVuSans-Bold.ttf', bold);
