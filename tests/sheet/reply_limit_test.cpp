@@ -96,7 +96,9 @@ TEST(ReplyLimit, CraftedWorkbooksAreRefusedWithinLittleMemory) {
     EXPECT_TRUE(outcome.exited_normally) << c.cells;
     EXPECT_EQ(outcome.text, "ERROR " + reply_too_large_text()) << c.cells;
     // The reply would be gigabytes; the reader keeps to the cells and the table.
-    if (c.room > 256 * kMiB) EXPECT_LT(outcome.peak_rss_mb, 200) << c.cells;
+    if (c.room > 256 * kMiB) {
+      EXPECT_LT(outcome.peak_rss_mb, 200) << c.cells;
+    }
     std::cout << "mb crafted_workbook_" << c.cells << "x" << c.string_bytes << "_peak_rss " << outcome.peak_rss_mb
               << std::endl;
   }
