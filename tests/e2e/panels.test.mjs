@@ -6,6 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { elementId, findByText as findText } from './shellSteps.mjs';
 import {
   WINDOW_TITLE, findWindow, openProgramForSuite, pasteIntoChooser, waitFor, waitForDialog,
 } from './webdriver.mjs';
@@ -45,20 +46,7 @@ before(async () => {
 
 after(() => program?.close());
 
-const elementId = (ref) => (ref ? Object.values(ref)[0] : null);
-
-function findByText(selector, text) {
-  return waitFor(
-    async () =>
-      elementId(
-        await session.execute(
-          'return [...document.querySelectorAll(arguments[0])].find((el) => el.textContent.trim() === arguments[1]) || null',
-          [selector, text],
-        ),
-      ),
-    { what: `${selector} "${text}"` },
-  );
-}
+const findByText = (selector, text) => findText(session, selector, text);
 
 /** The centre of a connector relative to the canvas's centre, in window pixels. */
 function offsetFromCentre(id) {

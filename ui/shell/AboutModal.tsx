@@ -1,4 +1,5 @@
-import { Info, RefreshCw, X } from 'lucide-react';
+import { Info, RefreshCw } from 'lucide-react';
+import { DialogHeader } from './DialogHeader';
 import { AppIcon } from './AppIcon';
 import { BrandWordmark } from './BrandWordmark';
 import { APP_VERSION } from './packageInfo';
@@ -28,15 +29,7 @@ export function AboutModal({ isOpen, onClose, updateStatus, onCheckForUpdates }:
         className="w-full max-w-sm rounded-lg border border-gray-600 bg-gray-800 p-6 text-center font-mono text-sm shadow-2xl"
         onClick={(event) => event.stopPropagation()}
       >
-        <div className="mb-4 flex items-center justify-between">
-          <h2 className="flex items-center gap-2 text-xl font-bold text-white">
-            <Info size={20} />
-            About Quarnel
-          </h2>
-          <button type="button" aria-label="Close" onClick={onClose} className="text-gray-400 hover:text-white">
-            <X size={20} />
-          </button>
-        </div>
+        <DialogHeader icon={<Info size={20} />} title="About Quarnel" onClose={onClose} />
         <div className="flex flex-col items-center space-y-4 text-gray-300">
           <AppIcon className="mb-2 h-12 w-auto text-white" />
           <BrandWordmark className="h-8 w-auto text-white" />

@@ -1,5 +1,6 @@
 // Help > How-to Guide: the keyboard shortcuts and a few usage tips.
-import { CircleQuestionMark, X } from 'lucide-react';
+import { CircleQuestionMark } from 'lucide-react';
+import { DialogHeader } from './DialogHeader';
 import type { ReactNode } from 'react';
 
 const SHORTCUT_LINES: readonly [readonly string[], string][] = [
@@ -30,15 +31,7 @@ export function HelpModal({ onClose }: { onClose: () => void }) {
         onClick={(e) => e.stopPropagation()}
         className="w-full max-w-lg rounded-lg border border-gray-600 bg-gray-800 p-6 text-left font-mono text-sm text-gray-300 shadow-2xl"
       >
-        <div className="mb-4 flex items-center justify-between">
-          <h2 className="flex items-center gap-2 text-xl font-bold text-white">
-            <CircleQuestionMark size={20} />
-            Quarnel Help
-          </h2>
-          <button type="button" aria-label="Close" onClick={onClose} className="text-gray-400 hover:text-white">
-            <X size={20} />
-          </button>
-        </div>
+        <DialogHeader icon={<CircleQuestionMark size={20} />} title="Quarnel Help" onClose={onClose} />
         <div className="flex flex-col gap-4">
           <Section title="Keyboard Shortcuts">
             <ul className="flex flex-col gap-1">

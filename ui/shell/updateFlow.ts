@@ -3,6 +3,7 @@
 
 import { platform as defaultPlatform, type Platform } from '../platform';
 import type { DownloadEvent } from '../platform';
+import { errorText as failureText } from '../import/errorText';
 
 export type SetUpdateStatus = (status: string | null) => void;
 
@@ -15,13 +16,7 @@ export const ERROR_CLEAR_MS = 5000;
 export const foundText = (version: string) => `Update ${version} found! Downloading...`;
 export const downloadingText = (received: number, total: number) =>
   `Downloading: ${Math.round((received / total) * 100)}%`;
-export const errorText = (error: unknown) => `Error checking for update: ${messageOf(error)}`;
-
-/** An error's message, or the thing itself (the modules fail with plain text). */
-function messageOf(error: unknown): string {
-  if (typeof error === 'object' && error !== null && 'message' in error) return String(error.message);
-  return String(error);
-}
+export const errorText = (error: unknown) => `Error checking for update: ${failureText(error)}`;
 
 /** Whether the button's icon spins for this status. */
 export function isBusyStatus(status: string | null): boolean {
