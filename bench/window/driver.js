@@ -25,15 +25,21 @@
     await settle();
     const t0 = performance.now();
     act();
+    const tAct = performance.now();
     await Promise.resolve();
     const deadline = t0 + 120000;
+    let polls = 0;
     while (!done()) {
       if (performance.now() > deadline) throw new Error('the change never reached the page');
       await frame();
+      polls++;
     }
-    await frame();
-    await frame();
-    return performance.now() - t0;
+    const tDone = performance.now();
+    const f1 = await frame();
+    const f2 = await frame();
+    const end = performance.now();
+    (window.__trace ??= []).push([Math.round(tAct - t0), polls, Math.round(tDone - t0), Math.round(f1 - t0), Math.round(f2 - t0), Math.round(end - t0)].join('/'));
+    return end - t0;
   }
 
   /** Waits for a state that the previous step left (not timed). */

@@ -27,6 +27,13 @@ const HARNESSES = [
 const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
 const only = process.env.BENCH_WINDOW_ONLY; // e.g. "60" while working on one harness
+// e.g. "pan,hover" while working on a few interactions
+const onlyActions = process.env.BENCH_WINDOW_ACTIONS?.split(',');
+// Each timed input as input/frames polled/change seen/first frame/second frame/end, in ms from the input.
+const trace = process.env.BENCH_WINDOW_TRACE === '1';
+// A script run in the window once the harness is drawn, its answer printed (for trying out a change).
+const probe = process.env.BENCH_WINDOW_PROBE;
+const chosen = (actions) => (onlyActions ? actions.filter((a) => onlyActions.includes(a)) : actions);
 
 const unitOf = (action) => (action === 'pan' ? 'fps' : 'ms');
 const fmt = (x) => x.toFixed(2);
@@ -68,10 +75,12 @@ async function webkitRun(harness, shots) {
     await waitFor(() => session.execute('return window.__windowBench.ready()'), { what: 'the diagram', timeoutMs: 300000 });
     const size = await session.execute('return { width: innerWidth, height: innerHeight }');
     const figures = {};
-    for (const action of await session.execute('return window.__windowBench.actions')) {
+    if (probe) console.log('probe', JSON.stringify(await session.executeAsync(readFileSync(probe, 'utf8'), [])));
+    for (const action of chosen(await session.execute('return window.__windowBench.actions'))) {
       const result = await session.executeAsync('window.__windowBench.run(arguments[0]).then(arguments[1])', [action]);
       if (result.error) throw new Error(`webkit ${action}_${harness.n}: ${result.error}`);
       figures[action] = result.value;
+      if (trace) console.log('trace', action, (await session.execute('const t = window.__trace; window.__trace = []; return t')).join(' '));
       if (action === 'search' || action === 'collapse_all') {
         writeFileSync(join(shots, `window-${harness.n}-after-${action}.png`), await session.screenshot());
       }
@@ -90,7 +99,7 @@ async function chromiumRun(browser, harness, size) {
   await page.evaluate(DRIVER);
   await page.waitForFunction(() => window.__windowBench.ready(), null, { timeout: 300000 });
   const figures = {};
-  for (const action of await page.evaluate(() => window.__windowBench.actions)) {
+  for (const action of chosen(await page.evaluate(() => window.__windowBench.actions))) {
     const result = await page.evaluate((name) => window.__windowBench.run(name), action);
     if (result.error) throw new Error(`chromium ${action}_${harness.n}: ${result.error}`);
     figures[action] = result.value;

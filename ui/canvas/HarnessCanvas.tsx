@@ -16,6 +16,7 @@ import { useBoxSelection } from './useBoxSelection';
 import { useQuietTransitions } from './quietTransitions';
 import { useWireRules } from './useWireRules';
 import { WireLayer, startBoxFromWire, type WireHandlers } from './WireLayer';
+import './harnessCanvas.css';
 import { HOVER_ACTIVE_ATTRIBUTE, isHoverGone } from './wireHover';
 
 // Built once for the life of the page: the library re-creates every node when
