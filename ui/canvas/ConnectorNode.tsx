@@ -1,14 +1,15 @@
 // A connector or splice point on the canvas. Every store value it shows comes
 // through a selector that answers a primitive (or an array kept while its
 // content is unchanged), so a store change redraws only the cards it changes.
-import { memo, useState, type CSSProperties } from 'react';
-import { Handle, Position, useStoreApi, type NodeProps } from '@xyflow/react';
+import { memo, useEffect, useRef, useState, type CSSProperties } from 'react';
+import { Handle, Position, useStoreApi, useUpdateNodeInternals, type NodeProps } from '@xyflow/react';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useShallow } from 'zustand/react/shallow';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { isSetValue, valueText, type HarnessNode } from '../stores/records';
 import { PIN_DIMMED_HOVER_OPACITY, PIN_DIMMED_OPACITY, isNodeDimmed, pinDimMask, pinLabels } from './dimming';
+import { cardForm } from './cardForm';
 import { nodeIndex } from './graphIndex';
 import { DIMMED_OPACITY } from './wireStyle';
 import { iconMarkup, iconUrl } from './iconImage';
@@ -66,9 +67,9 @@ function PinsButton({ id, expand, dark }: { id: string; expand: boolean; dark: b
 
 /** One line of text cut with an ellipsis. */
 function Line({ className, title, text }: { className: string; title?: string; text: string }) {
-  const ref = useTextFit<HTMLSpanElement>(`${className}\n${text}`);
+  const { ref, fitClass } = useTextFit<HTMLSpanElement>(`${className}\n${text}`);
   return (
-    <span ref={ref} className={`block truncate ${className}`} title={title}>
+    <span ref={ref} className={`block truncate ${fitClass} ${className}`} title={title}>
       {text}
     </span>
   );
@@ -174,17 +175,37 @@ function PinRows({ id, pins, dark, live }: PinRowsProps) {
   );
 }
 
+/**
+ * The points a collapsed card draws. All its pins' points sit at one spot, so
+ * at rest one point per side, the first pin's, stands for them all (the wire
+ * ends look the other pins up there, see wireEnds); under the pointer every
+ * pin has its live point, to start a connection from, and the library
+ * measures the card's points again whenever the set changes.
+ */
+function useCollapsedPoints(id: string, pins: readonly string[], live: boolean): readonly string[] {
+  const updateNodeInternals = useUpdateNodeInternals();
+  const drawnLive = useRef(false);
+  const all = live && pins.length > 1;
+  useEffect(() => {
+    if (drawnLive.current === all) return;
+    drawnLive.current = all;
+    updateNodeInternals(id);
+  }, [all, id, updateNodeInternals]);
+  return all ? pins : pins.slice(0, 1);
+}
+
 function CollapsedPins({ id, pins, dark, live }: PinRowsProps) {
+  const points = useCollapsedPoints(id, pins, live);
   return (
     <div className={`${EDGE_GRID} py-2`}>
-      <HandleStack nodeId={id} type="target" pins={pins} live={live} />
+      <HandleStack nodeId={id} type="target" pins={points} live={live} />
       <div className="flex items-center justify-center gap-1 px-3">
         <PinsButton id={id} expand dark={dark} />
         <span className={`text-[12px] font-medium ${dark ? 'text-gray-300' : 'text-gray-800'}`}>
           {pins.length} Pins Grouped
         </span>
       </div>
-      <HandleStack nodeId={id} type="source" pins={pins} live={live} />
+      <HandleStack nodeId={id} type="source" pins={points} live={live} />
     </div>
   );
 }
@@ -201,7 +222,7 @@ function SplicePoint({ dark }: { dark: boolean }) {
 
 function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
   const pins = data.pins ?? NO_PINS;
-  const expanded = data.expanded ?? false;
+  const form = cardForm(data);
   const dark = useAppStore((s) => s.theme === 'dark');
   const dimmed = useHarnessStore((s) => isNodeDimmed(s, id));
   const [live, setLive] = useState(false);
@@ -232,9 +253,9 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
           <Line className={`max-w-full font-mono text-[12px] ${dark ? 'text-gray-400' : 'text-gray-500'}`} text={valueText(data.partNumber)} />
         )}
       </div>
-      {pins.length === 0 ? (
+      {form === 'splice' ? (
         <SplicePoint dark={dark} />
-      ) : expanded ? (
+      ) : form === 'rows' ? (
         <PinRows id={id} pins={pins} dark={dark} live={live} />
       ) : (
         <CollapsedPins id={id} pins={pins} dark={dark} live={live} />
