@@ -31,6 +31,8 @@ const COLLAPSE_ICON = iconMarkup(ChevronUp, 20, 3);
 // exactly like opacity 0 and stays connectable) they cost the page no
 // positioned layer each, which is what makes panning a big harness slow.
 const POINT_CLASS = 'quarnel-point';
+// A pin row's point sits straight in the row, on the card's edge.
+const ROW_POINT_CLASS = `${POINT_CLASS} quarnel-row-point`;
 
 /** The chevron's grey at rest and the darker grey under the pointer, by theme. */
 const PINS_BUTTON_GREYS = {
@@ -96,7 +98,7 @@ const RESTING_STYLE = { visibility: 'hidden' } as const;
  * by its classes and data attributes; starting a connection needs the pointer
  * over the card, which makes the card's points live library handles first.
  */
-function RestingHandle({ nodeId, type, pin }: { nodeId: string; type: 'source' | 'target'; pin: string }) {
+function RestingHandle({ nodeId, type, pin, className }: PointProps) {
   const { rfId, noPanClassName } = useStoreApi().getState();
   const position = type === 'target' ? Position.Left : Position.Right;
   return (
@@ -105,24 +107,33 @@ function RestingHandle({ nodeId, type, pin }: { nodeId: string; type: 'source' |
       data-nodeid={nodeId}
       data-handlepos={position}
       data-id={`${rfId}-${nodeId}-${pin}-${type}`}
-      className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${POINT_CLASS} ${type} connectable connectablestart connectableend connectionindicator`}
+      className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${className} ${type} connectable connectablestart connectableend connectionindicator`}
       style={RESTING_STYLE}
     />
   );
 }
 
+interface PointProps {
+  nodeId: string;
+  type: 'source' | 'target';
+  pin: string;
+  className: string;
+}
+
+/** One pin's point: a live library handle, or the resting look-alike. */
+function PinPoint({ live, ...point }: PointProps & { live: boolean }) {
+  if (!live) return <RestingHandle {...point} />;
+  const position = point.type === 'target' ? Position.Left : Position.Right;
+  return <Handle type={point.type} position={position} id={point.pin} className={point.className} />;
+}
+
 /** The points of the given pins, all at one spot. */
 function HandleStack({ nodeId, type, pins, live }: HandleStackProps) {
-  const position = type === 'target' ? Position.Left : Position.Right;
   return (
     <div className="quarnel-point-stack">
-      {pins.map((pin) =>
-        live ? (
-          <Handle key={pin} type={type} position={position} id={pin} className={POINT_CLASS} />
-        ) : (
-          <RestingHandle key={pin} nodeId={nodeId} type={type} pin={pin} />
-        ),
-      )}
+      {pins.map((pin) => (
+        <PinPoint key={pin} nodeId={nodeId} type={type} pin={pin} live={live} className={POINT_CLASS} />
+      ))}
     </div>
   );
 }
@@ -157,17 +168,17 @@ function PinRows({ id, pins, dark, live }: PinRowsProps) {
         return (
           <div
             key={pin}
-            className={`${EDGE_GRID} quarnel-pin-row py-1 ${
+            className={`flex items-center quarnel-pin-row py-1 ${
               dimmed
                 ? dark ? 'text-gray-600' : 'text-gray-400'
                 : `${dark ? 'text-gray-300 hover:bg-gray-700' : 'text-gray-800 hover:bg-gray-200'}`
             }`}
             style={dimmed ? DIMMED_ROW_STYLE : undefined}
           >
-            <HandleStack nodeId={id} type="target" pins={[pin]} live={live} />
+            <PinPoint nodeId={id} type="target" pin={pin} live={live} className={ROW_POINT_CLASS} />
             {/* The 240 px hold the text; the padding comes on top. */}
             <Line className="mx-auto box-content max-w-[240px] px-3 font-mono text-[12px]" title={label} text={label} />
-            <HandleStack nodeId={id} type="source" pins={[pin]} live={live} />
+            <PinPoint nodeId={id} type="source" pin={pin} live={live} className={ROW_POINT_CLASS} />
           </div>
         );
       })}

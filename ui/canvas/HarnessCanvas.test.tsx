@@ -364,7 +364,7 @@ describe('wires: selection, deletion and end points as the library gives them', 
     // jsdom sizes every card alike, so nothing reports the new form: the library measures when told.
     expect([drawn(), wireEl('W1').innerHTML]).toEqual([['W1'], trunk]);
     act(() => {
-      const elements = [...document.querySelectorAll<HTMLElement>('.react-flow__node')];
+      const elements = [...document.querySelectorAll<HTMLDivElement>('.react-flow__node')];
       flowStore.getState().updateNodeInternals(new Map(elements.map((el) => [el.dataset.id!, { id: el.dataset.id!, nodeElement: el, force: true }])));
     });
     expect(drawn()).toEqual(['W1', 'W2']);
