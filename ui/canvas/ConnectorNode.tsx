@@ -1,7 +1,7 @@
 // A connector or splice point on the canvas. Every store value it shows comes
 // through a selector that answers a primitive (or an array kept while its
 // content is unchanged), so a store change redraws only the cards it changes.
-import { memo, useEffect, useRef, useState, type CSSProperties } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactElement, type RefObject } from 'react';
 import { Handle, Position, useStoreApi, useUpdateNodeInternals, type NodeProps } from '@xyflow/react';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useShallow } from 'zustand/react/shallow';
@@ -67,14 +67,14 @@ function PinsButton({ id, expand, dark }: { id: string; expand: boolean; dark: b
   );
 }
 
-/** One line of text cut with an ellipsis. */
-function Line({ className, title, text }: { className: string; title?: string; text: string }) {
+/** The span props of one line of text cut with an ellipsis. */
+function useLine(className: string, text: string): { ref: RefObject<HTMLSpanElement | null>; className: string } {
   const { ref, fitClass } = useTextFit<HTMLSpanElement>(`${className}\n${text}`);
-  return (
-    <span ref={ref} className={`block truncate ${fitClass} ${className}`} title={title}>
-      {text}
-    </span>
-  );
+  return { ref, className: `block truncate ${fitClass} ${className}` };
+}
+
+function Line({ className, text }: { className: string; text: string }) {
+  return <span {...useLine(className, text)}>{text}</span>;
 }
 
 /** Zero-width grid tracks at both card edges: a point stack placed in one sits centred on the edge. */
@@ -98,11 +98,12 @@ const RESTING_STYLE = { visibility: 'hidden' } as const;
  * by its classes and data attributes; starting a connection needs the pointer
  * over the card, which makes the card's points live library handles first.
  */
-function RestingHandle({ nodeId, type, pin, className }: PointProps) {
-  const { rfId, noPanClassName } = useStoreApi().getState();
+function restingHandle({ nodeId, type, pin, className, flow }: PointProps): ReactElement {
+  const { rfId, noPanClassName } = flow;
   const position = type === 'target' ? Position.Left : Position.Right;
   return (
     <div
+      key={pin}
       data-handleid={pin}
       data-nodeid={nodeId}
       data-handlepos={position}
@@ -113,29 +114,40 @@ function RestingHandle({ nodeId, type, pin, className }: PointProps) {
   );
 }
 
+/** The library's names that a resting point carries. */
+interface FlowNames {
+  rfId: string;
+  noPanClassName: string;
+}
+
+/** The same object while the names stay. */
+function useFlowNames(): FlowNames {
+  const { rfId, noPanClassName } = useStoreApi().getState();
+  return useMemo(() => ({ rfId, noPanClassName }), [rfId, noPanClassName]);
+}
+
 interface PointProps {
   nodeId: string;
   type: 'source' | 'target';
   pin: string;
   className: string;
+  flow: FlowNames;
 }
 
-/** One pin's point: a live library handle, or the resting look-alike. */
-function PinPoint({ live, ...point }: PointProps & { live: boolean }) {
-  if (!live) return <RestingHandle {...point} />;
+/**
+ * One pin's point: a live library handle, or the resting look-alike (a plain
+ * element, no component of its own: a large card has hundreds).
+ */
+function pinPoint(point: PointProps, live: boolean): ReactElement {
+  if (!live) return restingHandle(point);
   const position = point.type === 'target' ? Position.Left : Position.Right;
-  return <Handle type={point.type} position={position} id={point.pin} className={point.className} />;
+  return <Handle key={point.pin} type={point.type} position={position} id={point.pin} className={point.className} />;
 }
 
 /** The points of the given pins, all at one spot. */
 function HandleStack({ nodeId, type, pins, live }: HandleStackProps) {
-  return (
-    <div className="quarnel-point-stack">
-      {pins.map((pin) => (
-        <PinPoint key={pin} nodeId={nodeId} type={type} pin={pin} live={live} className={POINT_CLASS} />
-      ))}
-    </div>
-  );
+  const flow = useFlowNames();
+  return <div className="quarnel-point-stack">{pins.map((pin) => pinPoint({ nodeId, type, pin, className: POINT_CLASS, flow }, live))}</div>;
 }
 
 /** Labels (the same array while wires and pins are unchanged) and one dim flag per row. */
@@ -155,33 +167,52 @@ interface PinRowsProps {
   live: boolean;
 }
 
+// The 240 px hold the text; the padding comes on top.
+const PIN_LABEL_CLASS = 'mx-auto box-content max-w-[240px] px-3 font-mono text-[12px]';
+
+interface PinRowProps {
+  nodeId: string;
+  pin: string;
+  label: string;
+  dimmed: boolean;
+  dark: boolean;
+  live: boolean;
+  flow: FlowNames;
+}
+
+/** One pin: its label between its two points. Drawn again only when its own look changes. */
+const PinRow = memo(function PinRow({ nodeId, pin, label, dimmed, dark, live, flow }: PinRowProps) {
+  const line = useLine(PIN_LABEL_CLASS, label);
+  const point = (type: 'source' | 'target') => pinPoint({ nodeId, type, pin, className: ROW_POINT_CLASS, flow }, live);
+  return (
+    <div
+      className={`flex items-center quarnel-pin-row py-1 ${
+        dimmed
+          ? dark ? 'text-gray-600' : 'text-gray-400'
+          : `${dark ? 'text-gray-300 hover:bg-gray-700' : 'text-gray-800 hover:bg-gray-200'}`
+      }`}
+      style={dimmed ? DIMMED_ROW_STYLE : undefined}
+    >
+      {point('target')}
+      <span {...line} title={label}>
+        {label}
+      </span>
+      {point('source')}
+    </div>
+  );
+});
+
 function PinRows({ id, pins, dark, live }: PinRowsProps) {
   const { labels, mask } = usePinRows(id, pins);
+  const flow = useFlowNames();
   return (
     <div>
       <div className={`flex justify-center border-b ${dark ? 'border-gray-700' : 'border-gray-200'}`}>
         <PinsButton id={id} expand={false} dark={dark} />
       </div>
-      {pins.map((pin, i) => {
-        const dimmed = mask[i] === '1';
-        const label = labels[i] ?? pin;
-        return (
-          <div
-            key={pin}
-            className={`flex items-center quarnel-pin-row py-1 ${
-              dimmed
-                ? dark ? 'text-gray-600' : 'text-gray-400'
-                : `${dark ? 'text-gray-300 hover:bg-gray-700' : 'text-gray-800 hover:bg-gray-200'}`
-            }`}
-            style={dimmed ? DIMMED_ROW_STYLE : undefined}
-          >
-            <PinPoint nodeId={id} type="target" pin={pin} live={live} className={ROW_POINT_CLASS} />
-            {/* The 240 px hold the text; the padding comes on top. */}
-            <Line className="mx-auto box-content max-w-[240px] px-3 font-mono text-[12px]" title={label} text={label} />
-            <PinPoint nodeId={id} type="source" pin={pin} live={live} className={ROW_POINT_CLASS} />
-          </div>
-        );
-      })}
+      {pins.map((pin, i) => (
+        <PinRow key={pin} nodeId={id} pin={pin} label={labels[i] ?? pin} dimmed={mask[i] === '1'} dark={dark} live={live} flow={flow} />
+      ))}
     </div>
   );
 }

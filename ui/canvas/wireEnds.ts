@@ -35,7 +35,20 @@ function isPinOf(node: InternalNode, id: string): boolean {
 function findHandle(node: InternalNode, bounds: readonly HandleBound[] | null | undefined, id: string | null | undefined): HandleBound | null {
   if (!bounds) return null;
   if (!id) return bounds[0] ?? null;
-  return bounds.find((h) => h.id === id) ?? (isPinOf(node, id) ? (bounds[0] ?? null) : null);
+  return handlesById(bounds).get(id) ?? (isPinOf(node, id) ? (bounds[0] ?? null) : null);
+}
+
+const handleIndexes = new WeakMap<readonly HandleBound[], Map<string, HandleBound>>();
+
+/** The measured points by id, the first of an id winning as a search would; built once per measurement. */
+function handlesById(bounds: readonly HandleBound[]): Map<string, HandleBound> {
+  let index = handleIndexes.get(bounds);
+  if (!index) {
+    index = new Map();
+    for (const h of bounds) if (h.id != null && !index.has(h.id)) index.set(h.id, h);
+    handleIndexes.set(bounds, index);
+  }
+  return index;
 }
 
 function isDrawnNode(node: InternalNode | undefined): node is InternalNode {
