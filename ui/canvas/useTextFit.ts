@@ -6,7 +6,7 @@
 // again (a card expanded again) takes the known answer without a measurement.
 import { useLayoutEffect, useRef, type RefObject } from 'react';
 
-export const FITS_CLASS = 'quarnel-fits';
+const FITS_CLASS = 'quarnel-fits';
 const pending = new Map<HTMLElement, string>();
 const known = new Map<string, boolean>();
 let scheduled = false;
