@@ -218,3 +218,49 @@ test('a long pin label is cut at 240 px and the minimap drawing fills its box', 
   assert.deepEqual(minimap, { inner: [160, 120], drawing: [160, 120], offset: [0, 0] });
   await screenshot(session, 'canvas-label-and-minimap.png');
 });
+
+test('a connection dragged from a collapsed card to another adds a wire between them', async () => {
+  const fromMtoC = () => session.execute(`return [...document.querySelectorAll('.react-flow__edge')]
+    .filter((g) => g.getAttribute('aria-label') === 'Edge from M to C')
+    .map((g) => g.querySelector('.react-flow__edge-path').getAttribute('d'));`);
+  await session.click(await buttonByText(session, 'Expand(Connector Pinouts)'));
+  const before = await waitFor(async () => {
+    const d = await fromMtoC();
+    return d.length === 3 && d;
+  }, { what: 'the 3 wires from M to C' });
+  await session.click(await buttonByText(session, 'Collapse(Single Line Diagram)'));
+  await waitFor(() => session.execute("return document.querySelector('[title=\"Collapse Pins\"]') === null"), { what: 'every card collapsed' });
+
+  /** The window point of a card's connection point on one side, and how many points that side draws. */
+  const point = (node, type) => session.execute(`
+    const points = document.querySelectorAll('.react-flow__node[data-id="' + arguments[0] + '"] .react-flow__handle.' + arguments[1]);
+    const r = points[0].getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2, count: points.length };`, [node, type]);
+  const from = await point('M', 'source');
+  const to = await point('C', 'target');
+  // Over the card, every pin's point is live: the drag starts from the one on top.
+  await pointer(session, from.x - 30, from.y);
+  await waitFor(async () => (await point('M', 'source')).count === 6, { what: 'the live points of M' });
+  const move = (x, y) => ({ type: 'pointerMove', duration: 50, origin: 'viewport', x: Math.round(x), y: Math.round(y) });
+  await pointer(session, from.x, from.y, { type: 'pointerDown', button: 0 }, move((from.x + to.x) / 2, from.y + 40),
+    move(to.x + 30, to.y), move(to.x, to.y), { type: 'pause', duration: 200 }, { type: 'pointerUp', button: 0 });
+
+  await session.click(await buttonByText(session, 'Expand(Connector Pinouts)'));
+  const after = await waitFor(async () => {
+    const d = await fromMtoC();
+    return d.length === 4 && d;
+  }, { what: 'a fourth wire from M to C' });
+  const added = after.filter((d) => !before.includes(d));
+  assert.equal(added.length, 1);
+  // From M's last pin (its live point on top) to C's first pin: the library ends a drop on a stack of points on the first.
+  const rowYs = (node) => session.execute(`
+    const frame = document.querySelector('.react-flow').getBoundingClientRect();
+    const [, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
+    return [...document.querySelectorAll('.react-flow__node[data-id="' + arguments[0] + '"] .quarnel-pin-row')]
+      .map((row) => { const r = row.getBoundingClientRect(); return (r.top + r.height / 2 - frame.top - ty) / zoom; });`, [node]);
+  const n = added[0].split(' ').filter((t) => t !== 'M' && t !== 'L').map(Number);
+  const [mRows, cRows] = [await rowYs('M'), await rowYs('C')];
+  const nearest = (rows, y) => rows.reduce((best, ry, i) => (Math.abs(ry - y) < Math.abs(rows[best] - y) ? i : best), 0);
+  assert.deepEqual([nearest(mRows, n[1]), nearest(cRows, n[n.length - 1])], [mRows.length - 1, 0]);
+  await screenshot(session, 'canvas-connection-drawn.png');
+});

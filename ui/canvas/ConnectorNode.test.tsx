@@ -43,10 +43,10 @@ describe('card forms', () => {
     expect([handleIds('left'), handleIds('right')]).toEqual([['in'], ['out']]);
   });
 
-  it('collapsed: the pin count, one invisible point per pin on each side, all at one spot', () => {
-    useHarnessStore.setState({ nodes: [node('J1', { pins: ['1'], partNumber: 'PN-1' })] });
+  it('collapsed: the pin count, at rest one invisible point on each side (the first pin’s) where all pins’ points sit', () => {
+    useHarnessStore.setState({ nodes: [node('J1', { pins: ['1', '2'], partNumber: 'PN-1' })] });
     draw('J1');
-    expect(screen.getByText('1 Pins Grouped')).toBeTruthy();
+    expect(screen.getByText('2 Pins Grouped')).toBeTruthy();
     expect(screen.getByTitle('Expand Pins')).toBeTruthy();
     expect(screen.getByText('PN-1')).toBeTruthy();
     expect([handleIds('left'), handleIds('right')]).toEqual([['1'], ['1']]);

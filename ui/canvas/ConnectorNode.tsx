@@ -1,14 +1,15 @@
 // A connector or splice point on the canvas. Every store value it shows comes
 // through a selector that answers a primitive (or an array kept while its
 // content is unchanged), so a store change redraws only the cards it changes.
-import { memo, useState, type CSSProperties } from 'react';
-import { Handle, Position, useStoreApi, type NodeProps } from '@xyflow/react';
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactElement, type RefObject } from 'react';
+import { Handle, Position, useStoreApi, useUpdateNodeInternals, type NodeProps } from '@xyflow/react';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useShallow } from 'zustand/react/shallow';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { isSetValue, valueText, type HarnessNode } from '../stores/records';
 import { PIN_DIMMED_HOVER_OPACITY, PIN_DIMMED_OPACITY, isNodeDimmed, pinDimMask, pinLabels } from './dimming';
+import { cardForm } from './cardForm';
 import { nodeIndex } from './graphIndex';
 import { DIMMED_OPACITY } from './wireStyle';
 import { iconMarkup, iconUrl } from './iconImage';
@@ -33,6 +34,8 @@ const COLLAPSE_ICON = iconMarkup(ChevronUp, 20, 3);
 // exactly like opacity 0 and stays connectable) they cost the page no
 // positioned layer each, which is what makes panning a big harness slow.
 const POINT_CLASS = 'quarnel-point';
+// A pin row's point sits straight in the row, on the card's edge.
+const ROW_POINT_CLASS = `${POINT_CLASS} quarnel-row-point`;
 
 /** The chevron's grey at rest and the darker grey under the pointer, by theme. */
 const PINS_BUTTON_GREYS = {
@@ -67,14 +70,14 @@ function PinsButton({ id, expand, dark }: { id: string; expand: boolean; dark: b
   );
 }
 
-/** One line of text cut with an ellipsis. */
-function Line({ className, title, text }: { className: string; title?: string; text: string }) {
-  const ref = useTextFit<HTMLSpanElement>(`${className}\n${text}`);
-  return (
-    <span ref={ref} className={`block truncate ${className}`} title={title}>
-      {text}
-    </span>
-  );
+/** The span props of one line of text cut with an ellipsis. */
+function useLine(className: string, text: string): { ref: RefObject<HTMLSpanElement | null>; className: string } {
+  const { ref, fitClass } = useTextFit<HTMLSpanElement>(`${className}\n${text}`);
+  return { ref, className: `block truncate ${fitClass} ${className}` };
+}
+
+function Line({ className, text }: { className: string; text: string }) {
+  return <span {...useLine(className, text)}>{text}</span>;
 }
 
 /** Zero-width grid tracks at both card edges: a point stack placed in one sits centred on the edge. */
@@ -98,35 +101,56 @@ const RESTING_STYLE = { visibility: 'hidden' } as const;
  * by its classes and data attributes; starting a connection needs the pointer
  * over the card, which makes the card's points live library handles first.
  */
-function RestingHandle({ nodeId, type, pin }: { nodeId: string; type: 'source' | 'target'; pin: string }) {
-  const { rfId, noPanClassName } = useStoreApi().getState();
+function restingHandle({ nodeId, type, pin, className, flow }: PointProps): ReactElement {
+  const { rfId, noPanClassName } = flow;
   const position = type === 'target' ? Position.Left : Position.Right;
   return (
     <div
+      key={pin}
       data-handleid={pin}
       data-nodeid={nodeId}
       data-handlepos={position}
       data-id={`${rfId}-${nodeId}-${pin}-${type}`}
-      className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${POINT_CLASS} ${type} connectable connectablestart connectableend connectionindicator`}
+      className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${className} ${type} connectable connectablestart connectableend connectionindicator`}
       style={RESTING_STYLE}
     />
   );
 }
 
+/** The library's names that a resting point carries. */
+interface FlowNames {
+  rfId: string;
+  noPanClassName: string;
+}
+
+/** The same object while the names stay. */
+function useFlowNames(): FlowNames {
+  const { rfId, noPanClassName } = useStoreApi().getState();
+  return useMemo(() => ({ rfId, noPanClassName }), [rfId, noPanClassName]);
+}
+
+interface PointProps {
+  nodeId: string;
+  type: 'source' | 'target';
+  pin: string;
+  className: string;
+  flow: FlowNames;
+}
+
+/**
+ * One pin's point: a live library handle, or the resting look-alike (a plain
+ * element, no component of its own: a large card has hundreds).
+ */
+function pinPoint(point: PointProps, live: boolean): ReactElement {
+  if (!live) return restingHandle(point);
+  const position = point.type === 'target' ? Position.Left : Position.Right;
+  return <Handle key={point.pin} type={point.type} position={position} id={point.pin} className={point.className} />;
+}
+
 /** The points of the given pins, all at one spot. */
 function HandleStack({ nodeId, type, pins, live }: HandleStackProps) {
-  const position = type === 'target' ? Position.Left : Position.Right;
-  return (
-    <div className="quarnel-point-stack">
-      {pins.map((pin) =>
-        live ? (
-          <Handle key={pin} type={type} position={position} id={pin} className={POINT_CLASS} />
-        ) : (
-          <RestingHandle key={pin} nodeId={nodeId} type={type} pin={pin} />
-        ),
-      )}
-    </div>
-  );
+  const flow = useFlowNames();
+  return <div className="quarnel-point-stack">{pins.map((pin) => pinPoint({ nodeId, type, pin, className: POINT_CLASS, flow }, live))}</div>;
 }
 
 /** Labels (the same array while wires and pins are unchanged) and one dim flag per row. */
@@ -146,48 +170,87 @@ interface PinRowsProps {
   live: boolean;
 }
 
+// The 240 px hold the text; the padding comes on top.
+const PIN_LABEL_CLASS = 'mx-auto box-content max-w-[240px] px-3 font-mono text-[12px]';
+
+interface PinRowProps {
+  nodeId: string;
+  pin: string;
+  label: string;
+  dimmed: boolean;
+  dark: boolean;
+  live: boolean;
+  flow: FlowNames;
+}
+
+/** One pin: its label between its two points. Drawn again only when its own look changes. */
+const PinRow = memo(function PinRow({ nodeId, pin, label, dimmed, dark, live, flow }: PinRowProps) {
+  const line = useLine(PIN_LABEL_CLASS, label);
+  const point = (type: 'source' | 'target') => pinPoint({ nodeId, type, pin, className: ROW_POINT_CLASS, flow }, live);
+  return (
+    <div
+      className={`flex items-center quarnel-pin-row py-1 ${
+        dimmed
+          ? dark ? 'text-gray-600' : 'text-gray-400'
+          : `${dark ? 'text-gray-300 hover:bg-gray-700' : 'text-gray-800 hover:bg-gray-200'}`
+      }`}
+      style={dimmed ? DIMMED_ROW_STYLE : undefined}
+    >
+      {point('target')}
+      <span {...line} title={label}>
+        {label}
+      </span>
+      {point('source')}
+    </div>
+  );
+});
+
 function PinRows({ id, pins, dark, live }: PinRowsProps) {
   const { labels, mask } = usePinRows(id, pins);
+  const flow = useFlowNames();
   return (
     <div>
       <div className={`flex justify-center border-b ${dark ? 'border-gray-700' : 'border-gray-200'}`}>
         <PinsButton id={id} expand={false} dark={dark} />
       </div>
-      {pins.map((pin, i) => {
-        const dimmed = mask[i] === '1';
-        const label = labels[i] ?? pin;
-        return (
-          <div
-            key={pin}
-            className={`${EDGE_GRID} quarnel-pin-row py-1 ${
-              dimmed
-                ? dark ? 'text-gray-600' : 'text-gray-400'
-                : `${dark ? 'text-gray-300 hover:bg-gray-700' : 'text-gray-800 hover:bg-gray-200'}`
-            }`}
-            style={dimmed ? DIMMED_ROW_STYLE : undefined}
-          >
-            <HandleStack nodeId={id} type="target" pins={[pin]} live={live} />
-            {/* The 240 px hold the text; the padding comes on top. */}
-            <Line className="mx-auto box-content max-w-[240px] px-3 font-mono text-[12px]" title={label} text={label} />
-            <HandleStack nodeId={id} type="source" pins={[pin]} live={live} />
-          </div>
-        );
-      })}
+      {pins.map((pin, i) => (
+        <PinRow key={pin} nodeId={id} pin={pin} label={labels[i] ?? pin} dimmed={mask[i] === '1'} dark={dark} live={live} flow={flow} />
+      ))}
     </div>
   );
 }
 
+/**
+ * The points a collapsed card draws. All its pins' points sit at one spot, so
+ * at rest one point per side, the first pin's, stands for them all (the wire
+ * ends look the other pins up there, see wireEnds); under the pointer every
+ * pin has its live point, to start a connection from, and the library
+ * measures the card's points again whenever the set changes.
+ */
+function useCollapsedPoints(id: string, pins: readonly string[], live: boolean): readonly string[] {
+  const updateNodeInternals = useUpdateNodeInternals();
+  const drawnLive = useRef(false);
+  const all = live && pins.length > 1;
+  useEffect(() => {
+    if (drawnLive.current === all) return;
+    drawnLive.current = all;
+    updateNodeInternals(id);
+  }, [all, id, updateNodeInternals]);
+  return all ? pins : pins.slice(0, 1);
+}
+
 function CollapsedPins({ id, pins, dark, live }: PinRowsProps) {
+  const points = useCollapsedPoints(id, pins, live);
   return (
     <div className={`${EDGE_GRID} py-2`}>
-      <HandleStack nodeId={id} type="target" pins={pins} live={live} />
+      <HandleStack nodeId={id} type="target" pins={points} live={live} />
       <div className="flex items-center justify-center gap-1 px-3">
         <PinsButton id={id} expand dark={dark} />
         <span className={`text-[12px] font-medium ${dark ? 'text-gray-300' : 'text-gray-800'}`}>
           {pins.length} Pins Grouped
         </span>
       </div>
-      <HandleStack nodeId={id} type="source" pins={pins} live={live} />
+      <HandleStack nodeId={id} type="source" pins={points} live={live} />
     </div>
   );
 }
@@ -204,7 +267,7 @@ function SplicePoint({ dark }: { dark: boolean }) {
 
 function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
   const pins = data.pins ?? NO_PINS;
-  const expanded = data.expanded ?? false;
+  const form = cardForm(data);
   const dark = useAppStore((s) => s.theme === 'dark');
   const dimmed = useHarnessStore((s) => isNodeDimmed(s, id));
   const [live, setLive] = useState(false);
@@ -235,9 +298,9 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
           <Line className={`max-w-full font-mono text-[12px] ${dark ? 'text-gray-400' : 'text-gray-500'}`} text={valueText(data.partNumber)} />
         )}
       </div>
-      {pins.length === 0 ? (
+      {form === 'splice' ? (
         <SplicePoint dark={dark} />
-      ) : expanded ? (
+      ) : form === 'rows' ? (
         <PinRows id={id} pins={pins} dark={dark} live={live} />
       ) : (
         <CollapsedPins id={id} pins={pins} dark={dark} live={live} />

@@ -170,8 +170,14 @@ describe('right-button box selection', () => {
 });
 
 describe('connection points', () => {
+  const pointIds = (type: 'source' | 'target') =>
+    [...document.querySelectorAll(`.react-flow__handle.${type}`)].map((h) => h.getAttribute('data-handleid'));
+  const measuredIds = (type: 'source' | 'target') =>
+    (flowStore.getState().nodeLookup.get('J1')?.internals.handleBounds?.[type] ?? []).map((h) => h.id);
+  const nextFrame = () => act(async () => void (await new Promise((resolve) => requestAnimationFrame(resolve))));
+
   it('rest as the library draws them and turn into live handles under the pointer', async () => {
-    useHarnessStore.setState({ nodes: [node('J1', { pins: ['1', '2'] })] });
+    useHarnessStore.setState({ nodes: [node('J1', { pins: ['1', '2'], expanded: true })] });
     await mount();
     const resting = document.querySelector('[data-handleid="2"].target')!;
     const restingClasses = resting.className;
@@ -180,6 +186,26 @@ describe('connection points', () => {
     expect(live).not.toBe(resting);
     expect(live.getAttribute('data-id')).toBe(resting.getAttribute('data-id'));
     expect(live.className.split(' ').sort()).toEqual(restingClasses.split(' ').sort());
+  });
+
+  it('a collapsed card rests with its first pin’s point on each side; under the pointer every pin’s, measured', async () => {
+    useHarnessStore.setState({ nodes: [node('J1', { pins: ['1', '2', '3'] })] });
+    await mount();
+    expect([pointIds('target'), pointIds('source')]).toEqual([['1'], ['1']]);
+    expect([measuredIds('target'), measuredIds('source')]).toEqual([['1'], ['1']]);
+    const restingClasses = document.querySelector('.react-flow__handle.target')!.className;
+
+    const card = document.querySelector('.react-flow__node .rounded-lg')!;
+    fireEvent.pointerEnter(card);
+    await nextFrame();
+    expect([pointIds('target'), pointIds('source')]).toEqual([['1', '2', '3'], ['1', '2', '3']]);
+    // A connection can start from any pin: the library knows every live point.
+    expect([measuredIds('target'), measuredIds('source')]).toEqual([['1', '2', '3'], ['1', '2', '3']]);
+    expect(document.querySelector('[data-handleid="1"].target')!.className.split(' ').sort()).toEqual(restingClasses.split(' ').sort());
+
+    fireEvent.pointerLeave(card);
+    await nextFrame();
+    expect([pointIds('target'), measuredIds('target')]).toEqual([['1'], ['1']]);
   });
 });
 
@@ -323,6 +349,26 @@ describe('wires: selection, deletion and end points as the library gives them', 
     await press(document.body);
     expect(store().edges).toEqual([]);
     expect(store().nodes.map((n) => n.id)).toEqual(['A', 'B']);
+  });
+
+  it('wires shown by Expand All are drawn once the library has measured the cards anew, the trunk kept until then', async () => {
+    useHarnessStore.setState({
+      nodes: [node('A', { pins: ['1', '2'] }), node('B', { x: 600, pins: ['1', '2'] })],
+      edges: [wire('W1', 'A', 'B', { sourceHandle: '1', targetHandle: '1' }), wire('W2', 'A', 'B', { sourceHandle: '2', targetHandle: '2' })],
+      singleLineMode: true,
+    });
+    await mount();
+    const drawn = () => [...document.querySelectorAll('.react-flow__edge')].map((e) => e.getAttribute('data-id'));
+    const trunk = wireEl('W1').innerHTML;
+    act(() => store().triggerExpandAll());
+    // jsdom sizes every card alike, so nothing reports the new form: the library measures when told.
+    expect([drawn(), wireEl('W1').innerHTML]).toEqual([['W1'], trunk]);
+    act(() => {
+      const elements = [...document.querySelectorAll<HTMLDivElement>('.react-flow__node')];
+      flowStore.getState().updateNodeInternals(new Map(elements.map((el) => [el.dataset.id!, { id: el.dataset.id!, nodeElement: el, force: true }])));
+    });
+    expect(drawn()).toEqual(['W1', 'W2']);
+    expect(wireEl('W1').innerHTML).not.toBe(trunk);
   });
 
   it('a wire follows its end node when the node moves, and only then draws again', async () => {

@@ -10,12 +10,16 @@ import {
   useState,
   useSyncExternalStore,
   type KeyboardEvent,
+  type ReactElement,
   type MouseEvent,
   type PointerEvent as ReactPointerEvent,
 } from 'react';
 import { createPortal } from 'react-dom';
 import { Position, useStore, useStoreApi } from '@xyflow/react';
 import type { HarnessNode, WireEdge } from '../stores/records';
+import { useHarnessStore } from '../stores/harnessStore';
+import { cardForm } from './cardForm';
+import { nodeIndex } from './graphIndex';
 import { ManhattanEdge } from './ManhattanEdge';
 import { watchNodes, wireEndPoints, type NodeWatch } from './wireEnds';
 import { sameEnds, type WireEnds } from './wireRoute';
@@ -36,11 +40,20 @@ interface WireSlotProps {
   handlers: WireHandlers;
 }
 
-function useWireEnds(watch: NodeWatch, wire: WireEdge): WireEnds | null {
+/** An end node is drawn in a new form that the library has not measured yet. */
+const AWAITING = 'awaiting';
+
+function useWireEnds(watch: NodeWatch, wire: WireEdge): WireEnds | null | typeof AWAITING {
   const last = useRef<WireEnds | null>(null);
   const { source, target, sourceHandle, targetHandle } = wire;
   const subscribe = useCallback((listener: () => void) => watch.subscribe([source, target], listener), [watch, source, target]);
   return useSyncExternalStore(subscribe, () => {
+    const byId = nodeIndex(useHarnessStore.getState().nodes).byId;
+    const form = (id: string) => {
+      const node = byId.get(id);
+      return node && cardForm(node.data);
+    };
+    if (watch.awaitsMeasure(source, form(source)) || watch.awaitsMeasure(target, form(target))) return AWAITING;
     const ends = wireEndPoints(watch.node(source), watch.node(target), sourceHandle, targetHandle);
     if (ends && last.current && sameEnds(ends, last.current)) return last.current;
     return (last.current = ends);
@@ -54,7 +67,16 @@ const SELECTION_KEYS: Record<string, WireClick> = { Enter: 'select', ' ': 'selec
 
 function WireSlotView({ wire, watch, handlers }: WireSlotProps) {
   const ends = useWireEnds(watch, wire);
-  if (!ends || wire.hidden) return null;
+  // Until its end nodes are measured in their new form (a render later, before
+  // the frame is painted) the slot keeps what it drew: the same element, which
+  // React does not draw again, and a wire new to the slot is drawn once.
+  const drawn = useRef<ReactElement | null>(null);
+  if (ends === AWAITING) return drawn.current;
+  drawn.current = !ends || wire.hidden ? null : <WireGroup wire={wire} ends={ends} handlers={handlers} />;
+  return drawn.current;
+}
+
+function WireGroup({ wire, ends, handlers }: { wire: WireEdge; ends: WireEnds; handlers: WireHandlers }) {
   const onKeyDown = (event: KeyboardEvent<SVGGElement>) => {
     const click = SELECTION_KEYS[event.key];
     if (!click) return;

@@ -5,9 +5,9 @@ import { useTextFit } from './useTextFit';
 
 // jsdom lays nothing out: a line's text width is its length × 10, the room 100.
 function Line({ text }: { text: string }) {
-  const ref = useTextFit<HTMLSpanElement>(text);
+  const { ref, fitClass } = useTextFit<HTMLSpanElement>(text);
   return (
-    <span ref={ref} className="truncate" data-text={text}>
+    <span ref={ref} className={`truncate ${fitClass}`} data-text={text}>
       {text}
     </span>
   );
@@ -50,5 +50,38 @@ describe('lines cut with an ellipsis', () => {
     expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([false, false]);
     act(() => void vi.advanceTimersToNextFrame());
     expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([false, true]);
+  });
+
+  it('a text measured once is drawn with its answer when shown again, without a measurement', () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
+    layOut();
+    const texts = ['once short', 'once a text far too long for the card'];
+    const lines = () => texts.map((text) => <Line key={text} text={text} />);
+    const first = render(<>{lines()}</>);
+    act(() => void vi.advanceTimersToNextFrame());
+    first.unmount();
+
+    const measured = vi.spyOn(HTMLElement.prototype, 'scrollWidth', 'get');
+    measured.mockClear();
+    render(<>{lines()}</>);
+    const fits = [...document.querySelectorAll('span')].map((s) => s.classList.contains('quarnel-fits'));
+    expect(fits).toEqual([true, false]);
+    act(() => void vi.advanceTimersToNextFrame());
+    expect(measured).not.toHaveBeenCalled();
+  });
+
+  it('a line not laid out (no room) is measured again when shown', () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
+    layOut();
+    vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(0);
+    const first = render(<Line text="hidden" />);
+    act(() => void vi.advanceTimersToNextFrame());
+    first.unmount();
+    vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(100);
+    render(<Line text="hidden" />);
+    const fits = () => document.querySelector('span')!.classList.contains('quarnel-fits');
+    expect(fits()).toBe(false);
+    act(() => void vi.advanceTimersToNextFrame());
+    expect(fits()).toBe(true);
   });
 });

@@ -1,12 +1,14 @@
 // Lines cut with an ellipsis need their overflow clipped, and every clip is a
 // paint layer of its own that a pan recomposes each frame; a line that fits
 // shows the same without the clip. A card is as wide as its widest content
-// within fixed limits, whatever the canvas's size, so a line that fits once
-// keeps fitting until its text or style changes, when it is checked again.
+// within fixed limits, whatever the canvas's size, so whether a line fits
+// depends only on its text and style: each is measured once, and a line shown
+// again (a card expanded again) takes the known answer without a measurement.
 import { useLayoutEffect, useRef, type RefObject } from 'react';
 
 const FITS_CLASS = 'quarnel-fits';
-const pending = new Set<HTMLElement>();
+const pending = new Map<HTMLElement, string>();
+const known = new Map<string, boolean>();
 let scheduled = false;
 
 /** Measures every waiting line in one pass (reads first, then writes: one layout for all). */
@@ -14,24 +16,38 @@ function measure(): void {
   scheduled = false;
   const lines = [...pending];
   pending.clear();
-  const fits = lines.map((el) => el.isConnected && el.scrollWidth <= el.clientWidth);
-  lines.forEach((el, i) => el.classList.toggle(FITS_CLASS, fits[i]));
+  const sizes = lines.map(([el]) => (el.isConnected ? { room: el.clientWidth, text: el.scrollWidth } : null));
+  lines.forEach(([el, content], i) => {
+    const size = sizes[i];
+    if (!size) return;
+    const fits = size.text <= size.room;
+    // A line not laid out (no room) says nothing about its text.
+    if (size.room > 0) known.set(content, fits);
+    el.classList.toggle(FITS_CLASS, fits);
+  });
 }
 
-function check(el: HTMLElement): void {
+function check(el: HTMLElement, content: string): void {
   el.classList.remove(FITS_CLASS);
-  pending.add(el);
+  pending.set(el, content);
   if (!scheduled) {
     scheduled = true;
     requestAnimationFrame(measure);
   }
 }
 
+export interface TextFit<T> {
+  ref: RefObject<T | null>;
+  /** The class the line is drawn with: FITS_CLASS for a text known to fit. */
+  fitClass: string;
+}
+
 /** A ref for a one-line element with an ellipsis; `content` is whatever can change its width. */
-export function useTextFit<T extends HTMLElement>(content: string): RefObject<T | null> {
+export function useTextFit<T extends HTMLElement>(content: string): TextFit<T> {
   const ref = useRef<T>(null);
+  const fits = known.get(content);
   useLayoutEffect(() => {
-    if (ref.current) check(ref.current);
-  }, [content]);
-  return ref;
+    if (ref.current && fits === undefined) check(ref.current, content);
+  }, [content, fits]);
+  return { ref, fitClass: fits ? FITS_CLASS : '' };
 }

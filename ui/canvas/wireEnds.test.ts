@@ -38,6 +38,22 @@ describe('wire end points', () => {
     expect(wireEndPoints(a, b, sourceHandle, targetHandle)).toEqual(ends);
   });
 
+  it('a collapsed card at rest: a pin without a point of its own ends at the side’s first point', () => {
+    const resting = (x: number, y: number) => {
+      const n = internal(x, y);
+      const first = (type: 'source' | 'target') => [handle('1', type, 10)];
+      return {
+        ...n,
+        internals: { ...n.internals, userNode: { data: { pins: ['1', '2', '3'] } }, handleBounds: { source: first('source'), target: first('target') } },
+      } as unknown as InternalNode;
+    };
+    const ends = { sourceX: 204, sourceY: 13, targetX: 996, targetY: 513 };
+    expect(wireEndPoints(resting(0, 0), resting(1000, 500), '3', '2')).toEqual(ends);
+    expect(wireEndPoints(resting(0, 0), resting(1000, 500), '1', '1')).toEqual(ends);
+    // Not a pin of the card: not drawn, as before.
+    expect(wireEndPoints(resting(0, 0), resting(1000, 500), '9', '1')).toBeNull();
+  });
+
   it('a wire to a node not yet measured or missing is not drawn', () => {
     expect(wireEndPoints(a, internal(5, 5, false), '1', '1')).toBeNull();
     expect(wireEndPoints(undefined, b, '1', '1')).toBeNull();
@@ -77,5 +93,32 @@ describe('node watch', () => {
     lookup.set('A', internal(80, 0) as never);
     store.setState({});
     expect(onA).toHaveBeenCalledTimes(1);
+  });
+
+  it('tells a node whose points were measured in another form than the store now gives it', () => {
+    const held = (expanded: boolean, bounds: object) => {
+      const n = internal(0, 0);
+      return { ...n, internals: { ...n.internals, userNode: { data: { pins: ['1'], expanded } }, handleBounds: bounds } };
+    };
+    const measured = { source: [], target: [] };
+    const store = fakeStore();
+    const lookup = store.getState().nodeLookup;
+    lookup.set('A', held(false, measured) as never);
+    const watch = watchNodes(store as unknown as FlowStore);
+    watch.start();
+    expect([watch.awaitsMeasure('A', 'grouped'), watch.awaitsMeasure('A', 'rows')]).toEqual([false, true]);
+    // The library takes the expanded record: the points are still those of the grouped form.
+    lookup.set('A', held(true, measured) as never);
+    store.setState({});
+    expect(watch.awaitsMeasure('A', 'rows')).toBe(true);
+    // Measured again.
+    lookup.set('A', held(true, { source: [], target: [] }) as never);
+    store.setState({});
+    expect(watch.awaitsMeasure('A', 'rows')).toBe(false);
+    // A node the store no longer has, or one never measured, waits for nothing.
+    expect(watch.awaitsMeasure('A', undefined)).toBe(false);
+    lookup.set('B', internal(0, 0, false) as never);
+    store.setState({});
+    expect(watch.awaitsMeasure('B', 'rows')).toBe(false);
   });
 });

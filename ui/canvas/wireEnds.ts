@@ -6,6 +6,7 @@
 // records once per change and wakes only the wires of the nodes that changed.
 import { Position, useStoreApi, type InternalNode, type ReactFlowState } from '@xyflow/react';
 import type { HarnessNode, WireEdge } from '../stores/records';
+import { cardForm, type CardForm } from './cardForm';
 import type { WireEnds } from './wireRoute';
 
 /** The canvas library's store, holding the harness's nodes. */
@@ -15,10 +16,39 @@ type FlowState = ReactFlowState<HarnessNode, WireEdge>;
 type HandleBounds = NonNullable<InternalNode['internals']['handleBounds']>;
 type HandleBound = NonNullable<HandleBounds['source']>[number];
 
-/** A handle by id, or the first of its kind when the wire names none (the library's rule). */
-function findHandle(bounds: readonly HandleBound[] | null | undefined, id: string | null | undefined): HandleBound | null {
+const pinSets = new WeakMap<readonly string[], Set<string>>();
+
+function isPinOf(node: InternalNode, id: string): boolean {
+  const pins = (node.internals.userNode as Partial<HarnessNode>).data?.pins;
+  if (!pins) return false;
+  let set = pinSets.get(pins);
+  if (!set) pinSets.set(pins, (set = new Set(pins)));
+  return set.has(id);
+}
+
+/**
+ * A handle by id, or the first of its kind when the wire names none (the
+ * library's rule). A collapsed card at rest draws one point per side, its
+ * first pin's, at the spot where all its pins' points would be: a pin of the
+ * card without a point of its own ends there.
+ */
+function findHandle(node: InternalNode, bounds: readonly HandleBound[] | null | undefined, id: string | null | undefined): HandleBound | null {
   if (!bounds) return null;
-  return (!id ? bounds[0] : bounds.find((h) => h.id === id)) ?? null;
+  if (!id) return bounds[0] ?? null;
+  return handlesById(bounds).get(id) ?? (isPinOf(node, id) ? (bounds[0] ?? null) : null);
+}
+
+const handleIndexes = new WeakMap<readonly HandleBound[], Map<string, HandleBound>>();
+
+/** The measured points by id, the first of an id winning as a search would; built once per measurement. */
+function handlesById(bounds: readonly HandleBound[]): Map<string, HandleBound> {
+  let index = handleIndexes.get(bounds);
+  if (!index) {
+    index = new Map();
+    for (const h of bounds) if (h.id != null && !index.has(h.id)) index.set(h.id, h);
+    handleIndexes.set(bounds, index);
+  }
+  return index;
 }
 
 function isDrawnNode(node: InternalNode | undefined): node is InternalNode {
@@ -46,8 +76,8 @@ export function wireEndPoints(
   targetHandle: string | null | undefined,
 ): WireEnds | null {
   if (!isDrawnNode(sourceNode) || !isDrawnNode(targetNode)) return null;
-  const from = findHandle(sourceNode.internals.handleBounds?.source, sourceHandle);
-  const to = findHandle(targetNode.internals.handleBounds?.target, targetHandle);
+  const from = findHandle(sourceNode, sourceNode.internals.handleBounds?.source, sourceHandle);
+  const to = findHandle(targetNode, targetNode.internals.handleBounds?.target, targetHandle);
   if (!from || !to) return null;
   const s = handlePoint(sourceNode, from, Position.Bottom);
   const t = handlePoint(targetNode, to, Position.Top);
@@ -56,6 +86,12 @@ export function wireEndPoints(
 
 export interface NodeWatch {
   node(id: string): InternalNode | undefined;
+  /**
+   * The node's points were measured in another form than `form`, the one the
+   * store now gives it: its wires' ends are known only once the library has
+   * drawn and measured it again (a render later, before the frame is painted).
+   */
+  awaitsMeasure(id: string, form: CardForm | undefined): boolean;
   /** Calls `listener` whenever the record of one of `ids` changes; gives the unsubscribe. */
   subscribe(ids: readonly string[], listener: () => void): () => void;
   /** Follows the library's store from now on (compares once first); gives the stop. */
@@ -66,6 +102,9 @@ export interface NodeWatch {
 export function watchNodes(flowStore: FlowStore): NodeWatch {
   const seen = new Map<string, InternalNode>();
   const listeners = new Map<string, Set<() => void>>();
+  // The library keeps a node's measured points as one object until it measures again.
+  const measuredForm = new WeakMap<HandleBounds, CardForm>();
+  const formOf = (node: InternalNode) => cardForm((node.internals.userNode as Partial<HarnessNode>).data);
 
   const compare = (s: FlowState) => {
     const woken = new Set<() => void>();
@@ -73,6 +112,8 @@ export function watchNodes(flowStore: FlowStore): NodeWatch {
     for (const [id, node] of s.nodeLookup) {
       if (seen.get(id) !== node) {
         seen.set(id, node);
+        const bounds = node.internals.handleBounds;
+        if (bounds && !measuredForm.has(bounds)) measuredForm.set(bounds, formOf(node));
         wake(id);
       }
     }
@@ -90,6 +131,10 @@ export function watchNodes(flowStore: FlowStore): NodeWatch {
 
   return {
     node: (id) => seen.get(id),
+    awaitsMeasure(id, form) {
+      const bounds = seen.get(id)?.internals.handleBounds;
+      return form !== undefined && bounds !== undefined && measuredForm.get(bounds) !== form;
+    },
     subscribe(ids, listener) {
       for (const id of ids) {
         let set = listeners.get(id);
