@@ -40,10 +40,13 @@ const SWEEP_UNIT = 128;
  * to the stylesheet (see wireHover.css): a hover then redraws two wires, not all.
  */
 function wireView(s: HarnessState, wire: WireEdgeProps): number {
-  let view = togglesMask(s.edgeLabelToggles) << TOGGLES_SHIFT;
+  const toggles = togglesMask(s.edgeLabelToggles);
+  let view = toggles << TOGGLES_SHIFT;
   if (s.hoveredEdgeId === wire.id) view |= HOVERED;
   if (isWireDimmed(s, wire, null)) view |= DIMMED;
-  if (nodeIndex(s.nodes).byId.get(wire.source)?.data.expanded === true) view |= SOURCE_EXPANDED;
+  // Only a label cares whether the source is expanded; with no label part
+  // chosen, Expand and Collapse All leave the wires that stay as they are.
+  if (toggles !== 0 && nodeIndex(s.nodes).byId.get(wire.source)?.data.expanded === true) view |= SOURCE_EXPANDED;
   return view + s.routingSweepTrigger * SWEEP_UNIT;
 }
 
