@@ -1,12 +1,15 @@
 // Dimming in the real window: selecting a connector dims the other cards to
 // 0.14 and the wires that do not touch it to 0.14, and what is drawn is pixel
-// for pixel what the same cards and wires at element opacity 0.14 look like.
+// for pixel what the same cards and wires at element opacity 0.14 look like;
+// the cards' shadow picture looks as the blurred box-shadow it replaces, on
+// the selected, the bright and the dimmed cards alike.
 // Screenshots go beside the program; chromium decodes them for the comparison.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { pixelDifference } from './pixels.mjs';
 import {
   WINDOW_TITLE, findWindow, openProgramForSuite, pasteIntoChooser, programPath, sleep, waitFor, waitForDialog,
 } from './webdriver.mjs';
@@ -25,6 +28,13 @@ function netlist() {
     return [`W${i + 1}`, from, `UNIT ${from}`, cavity(from), to, `DEVICE ${to}`, cavity(to), `NET_${i}`, 'SIGNAL', COLOURS[i % 6], '0.5'];
   });
 }
+
+// The blurred shadows as they were drawn before the picture.
+const BOX_SHADOWS = `
+  .quarnel-card-shadow::before, .quarnel-card-shadow-selected::before { display: none !important; }
+  .quarnel-card-shadow { box-shadow: 0 4px 15px rgba(0, 0, 0, 0.1); }
+  .quarnel-card-shadow-selected { box-shadow: 0 4px 15px rgba(217, 111, 45, 0.35); }`;
+const NO_SHADOWS = '.quarnel-card-shadow::before, .quarnel-card-shadow-selected::before { display: none !important; }';
 
 const shots = join(dirname(programPath()), 'e2e-screenshots');
 let program;
@@ -51,34 +61,6 @@ const button = (text) => waitFor(
   { what: text },
 );
 
-/** The largest difference of any colour channel between two PNGs of one size, and how many pixels differ. */
-async function pixelDifference(a, b) {
-  const page = await browser.newPage();
-  try {
-    return await page.evaluate(async ([pa, pb]) => {
-      const pixels = async (base64) => {
-        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
-        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const context = canvas.getContext('2d');
-        context.drawImage(bitmap, 0, 0);
-        return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-      };
-      const [x, y] = [await pixels(pa), await pixels(pb)];
-      if (x.length !== y.length) return { max: 255, count: -1 };
-      let max = 0;
-      let count = 0;
-      for (let i = 0; i < x.length; i += 4) {
-        const d = Math.max(Math.abs(x[i] - y[i]), Math.abs(x[i + 1] - y[i + 1]), Math.abs(x[i + 2] - y[i + 2]));
-        if (d > 0) count++;
-        if (d > max) max = d;
-      }
-      return { max, count };
-    }, [a.toString('base64'), b.toString('base64')]);
-  } finally {
-    await page.close();
-  }
-}
-
 /** Opacity of every card and every wire's stroke as drawn (element times stroke). */
 function looks() {
   return session.execute(`
@@ -92,7 +74,21 @@ function looks() {
     return { cards, wires };`);
 }
 
-test('a selected connector dims the rest to 0.14, drawn as opacity 0.14 would draw it', async () => {
+async function shot(name) {
+  const png = await session.screenshot();
+  writeFileSync(join(shots, name), png);
+  return png;
+}
+
+/** Replaces the page's trial rules (the page's own policy refuses inline style elements). */
+function useRules(css) {
+  return session.execute(`
+    window.__trialSheet ??= new CSSStyleSheet();
+    if (!document.adoptedStyleSheets.includes(window.__trialSheet)) document.adoptedStyleSheets = [...document.adoptedStyleSheets, window.__trialSheet];
+    window.__trialSheet.replaceSync(arguments[0]);`, [css]);
+}
+
+test('a selected connector dims the other cards and wires to 0.14', async () => {
   const folder = join(program.display.home, 'Documents');
   mkdirSync(folder, { recursive: true });
   const file = join(folder, 'dimming.csv');
@@ -120,29 +116,49 @@ test('a selected connector dims the rest to 0.14, drawn as opacity 0.14 would dr
   }, { what: 'the other cards and wires at 0.14' });
   assert.ok(dimmed.wires.some((w) => w.opacity === '0.14') && dimmed.cards.some((c) => c.opacity === '0.14'));
   await sleep(600); // every fade has ended
-  const drawn = await session.screenshot();
-  writeFileSync(join(shots, 'dimming-selected.png'), drawn);
+});
 
+test('the shadow picture draws as the blurred box-shadow on selected, bright and dimmed cards', async () => {
+  // P1 selected (the accent shadow), J1 bright and the rest dimmed.
+  const pictured = await shot('card-shadow-picture.png');
+  await useRules(BOX_SHADOWS);
+  await sleep(300);
+  const blurred = await shot('card-shadow-box-shadow.png');
+  await useRules(NO_SHADOWS);
+  await sleep(300);
+  const bare = await shot('card-shadow-none.png');
+  await useRules('');
+
+  // Beyond a few steps of rounding, only the smoothed rim of a card's rounded
+  // corners may differ (where the card's edge and the shadow's meet); without
+  // any shadow the cards' whole fringes differ.
+  const SLACK = 3;
+  const same = await pixelDifference(browser, pictured, blurred, SLACK);
+  const missing = await pixelDifference(browser, bare, blurred, SLACK);
+  assert.ok(same.count >= 0 && missing.count >= 0, 'the screenshots have one size');
+  assert.ok(missing.over > 5000, `without any shadow only ${missing.over} pixels differ`);
+  assert.ok(same.over < missing.over / 10, `the picture differs from the blurred shadow in ${same.over} pixels`);
+});
+
+test('the dimmed drawing is what element opacity 0.14 draws', async () => {
+  const drawn = await shot('dimming-selected.png');
   // The same dimmed cards and wires at element opacity 0.14, without any fade.
   await session.execute(`
     for (const n of document.querySelectorAll('.react-flow__node')) {
-      const card = n.firstElementChild;
-      if (getComputedStyle(card).opacity !== '0.14') continue;
-      card.style.setProperty('transition', 'none', 'important');
-      card.style.setProperty('--quarnel-card-opacity', '1');
-      card.style.setProperty('opacity', '0.14', 'important');
+      if (getComputedStyle(n.firstElementChild).opacity === '0.14') n.firstElementChild.classList.add('reference-card');
     }
     for (const p of document.querySelectorAll('.react-flow__edge path')) {
-      if (getComputedStyle(p).strokeOpacity !== '0.14') continue;
-      p.style.setProperty('transition', 'none', 'important');
-      p.style.setProperty('stroke-opacity', '1', 'important');
-      p.style.setProperty('opacity', '0.14', 'important');
+      if (getComputedStyle(p).strokeOpacity === '0.14') p.classList.add('reference-path');
     }`);
+  await useRules(`
+    .reference-card { transition: none !important; --quarnel-card-opacity: 1 !important; opacity: 0.14 !important; }
+    .reference-path { transition: none !important; stroke-opacity: 1 !important; opacity: 0.14 !important; }`);
   await sleep(300);
   const reference = await session.screenshot();
   writeFileSync(join(shots, 'dimming-reference-opacity.png'), reference);
-  const { max, count } = await pixelDifference(drawn, reference);
+  const { max, count } = await pixelDifference(browser, drawn, reference);
   assert.ok(count >= 0, 'both screenshots have one size');
   // Rounding of the blend may differ by a step; any other look would differ by far more.
   assert.ok(max <= 2, `the dimmed drawing differs from opacity 0.14 by up to ${max} in ${count} pixels`);
 });
+

@@ -13,7 +13,9 @@ import { nodeIndex } from './graphIndex';
 import { DIMMED_OPACITY } from './wireStyle';
 import { iconMarkup, iconUrl } from './iconImage';
 import { useTextFit } from './useTextFit';
+import { installCardShadows } from './cardShadow';
 import './connectorNode.css';
+import './cardShadow.css';
 
 const NO_PINS: readonly string[] = [];
 // Read by the fades in connectorNode.css.
@@ -23,6 +25,7 @@ const DIMMED_ROW_STYLE = {
   '--quarnel-pin-hover': PIN_DIMMED_HOVER_OPACITY,
 } as CSSProperties;
 const EXPAND_ICON = iconMarkup(ChevronDown, 20, 3);
+installCardShadows();
 const COLLAPSE_ICON = iconMarkup(ChevronUp, 20, 3);
 
 // Invisible connection points (connectorNode.css). A large connector has a
@@ -230,8 +233,8 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
   const dark = useAppStore((s) => s.theme === 'dark');
   const [live, setLive] = useState(false);
   const border = selected
-    ? 'border-accent/90 shadow-[0_4px_15px_rgba(217,111,45,0.35)]'
-    : `${dark ? 'border-gray-600' : 'border-gray-300'} shadow-[0_4px_15px_rgba(0,0,0,0.1)]`;
+    ? 'border-accent/90 quarnel-card-shadow-selected'
+    : `${dark ? 'border-gray-600' : 'border-gray-300'} quarnel-card-shadow`;
   return (
     <CardFrame
       id={id}

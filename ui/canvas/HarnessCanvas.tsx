@@ -26,6 +26,8 @@ const NODE_TYPES: NodeTypes = { connector: ConnectorNode };
 const NO_EDGES: WireEdge[] = [];
 const SNAP_GRID: [number, number] = [20, 20];
 const PRO_OPTIONS = { hideAttribution: true };
+// From this many cards on, a pan moves the drawing as one layer (harnessCanvas.css).
+const PAN_LAYER_MIN_CARDS = 150;
 
 interface TrunkTooltip {
   x: number;
@@ -107,7 +109,9 @@ export function HarnessCanvas() {
   return (
     <div
       ref={area}
-      className={`relative h-full w-full ${dark ? 'bg-gray-950' : 'bg-gray-50'}`}
+      className={`relative h-full w-full ${dark ? 'bg-gray-950' : 'bg-gray-50'}${
+        nodes.length >= PAN_LAYER_MIN_CARDS ? ' quarnel-pan-layer' : ''
+      }`}
       {...(hoverActive ? { [HOVER_ACTIVE_ATTRIBUTE]: '' } : {})}
       onContextMenu={(event) => event.preventDefault()}
       onPointerDown={onPointerDown}
