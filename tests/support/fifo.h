@@ -22,6 +22,7 @@ class Fifo {
  private:
   std::string path_;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> finished_{false};
   std::thread writer_;
 };
 
