@@ -1,14 +1,21 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { ReactFlowProvider, type NodeProps } from '@xyflow/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { clearLocalMemory } from '../stores/localStore';
 import type { HarnessNode } from '../stores/records';
 import { memoryStorage, useStorage } from '../stores/testStorage';
 import { ConnectorNode } from './ConnectorNode';
+import { iconUrl } from './iconImage';
 import { node, wire } from './testGraph';
+
+// Counted: every drawing of a card's content asks for its chevron's image.
+vi.mock('./iconImage', async (original) => {
+  const actual = await original<typeof import('./iconImage')>();
+  return { ...actual, iconUrl: vi.fn(actual.iconUrl) };
+});
 
 function draw(id: string) {
   const n = useHarnessStore.getState().nodes.find((x) => x.id === id)!;
@@ -93,6 +100,20 @@ describe('dimming', () => {
     expect(rowOpacity('3')).toEqual(['1', '1']);
     act(() => useHarnessStore.getState().setActiveFilters([]));
     expect(cardOpacity()).toBe('0.14');
+  });
+
+  it('a change of dimming draws the card again, not its content', () => {
+    useHarnessStore.setState({
+      nodes: [node('J1', { pins: ['1', '2'] }), node('J2')],
+      edges: [wire('W1', 'J1', 'J2', { sourceHandle: '1', signal: { type: 'CAN' } })],
+      activeFilters: ['CAN'],
+    });
+    draw('J1');
+    const drawings = vi.mocked(iconUrl).mock.calls.length;
+    act(() => useHarnessStore.getState().setActiveFilters([]));
+    act(() => useHarnessStore.getState().setSearchQuery('nothing'));
+    expect(card().style.getPropertyValue('--quarnel-card-opacity')).toBe('0.14');
+    expect(vi.mocked(iconUrl).mock.calls.length).toBe(drawings);
   });
 });
 

@@ -1,7 +1,7 @@
 // A connector or splice point on the canvas. Every store value it shows comes
 // through a selector that answers a primitive (or an array kept while its
 // content is unchanged), so a store change redraws only the cards it changes.
-import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactElement, type RefObject } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactElement, type ReactNode, type RefObject } from 'react';
 import { Handle, Position, useStoreApi, useUpdateNodeInternals, type NodeProps } from '@xyflow/react';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useShallow } from 'zustand/react/shallow';
@@ -48,8 +48,6 @@ const PINS_BUTTON_GREYS = {
  * chevron, darker under the pointer.
  */
 function PinsButton({ id, expand, dark }: { id: string; expand: boolean; dark: boolean }) {
-  const saveHistory = useHarnessStore((s) => s.saveHistory);
-  const setNodeExpanded = useHarnessStore((s) => s.setNodeExpanded);
   const icon = expand ? EXPAND_ICON : COLLAPSE_ICON;
   const greys = PINS_BUTTON_GREYS[dark ? 'dark' : 'light'];
   const style = {
@@ -63,6 +61,8 @@ function PinsButton({ id, expand, dark }: { id: string; expand: boolean; dark: b
       className="quarnel-icon-button"
       style={style}
       onClick={() => {
+        // Read at the click: a watch per card on the store's actions would run at every store change.
+        const { saveHistory, setNodeExpanded } = useHarnessStore.getState();
         saveHistory();
         setNodeExpanded(id, expand);
       }}
@@ -265,23 +265,46 @@ function SplicePoint({ dark }: { dark: boolean }) {
   );
 }
 
+interface CardFrameProps {
+  id: string;
+  className: string;
+  onLive: (live: boolean) => void;
+  children: ReactNode;
+}
+
+/**
+ * The card's outer box, which alone watches the card's dimming: a filter,
+ * search or selection change then draws this box again, not the card's content.
+ */
+function CardFrame({ id, className, onLive, children }: CardFrameProps) {
+  const dimmed = useHarnessStore((s) => isNodeDimmed(s, id));
+  return (
+    <div
+      className={className}
+      style={dimmed ? DIMMED_CARD_STYLE : undefined}
+      onPointerEnter={() => onLive(true)}
+      onPointerLeave={() => onLive(false)}
+    >
+      {children}
+    </div>
+  );
+}
+
 function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
   const pins = data.pins ?? NO_PINS;
   const form = cardForm(data);
   const dark = useAppStore((s) => s.theme === 'dark');
-  const dimmed = useHarnessStore((s) => isNodeDimmed(s, id));
   const [live, setLive] = useState(false);
   const border = selected
     ? 'border-accent/90 quarnel-card-shadow-selected'
     : `${dark ? 'border-gray-600' : 'border-gray-300'} quarnel-card-shadow`;
   return (
-    <div
+    <CardFrame
+      id={id}
       className={`quarnel-card w-max min-w-[180px] max-w-[280px] cursor-pointer rounded-lg border-2 ${
         dark ? 'bg-gray-800' : 'bg-white'
       } ${border}`}
-      style={dimmed ? DIMMED_CARD_STYLE : undefined}
-      onPointerEnter={() => setLive(true)}
-      onPointerLeave={() => setLive(false)}
+      onLive={setLive}
     >
       <div
         className={`flex flex-col items-center gap-1 rounded-t-lg border-b p-3 ${
@@ -305,7 +328,7 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
       ) : (
         <CollapsedPins id={id} pins={pins} dark={dark} live={live} />
       )}
-    </div>
+    </CardFrame>
   );
 }
 

@@ -27,8 +27,51 @@ export interface DrawnWire {
 export const normaliseQuery = memoLast((query: string): string => trimWhiteSpace(query.toLowerCase()));
 
 /** A missing value counts as the empty text. */
-function contains(value: unknown, query: string): boolean {
-  return valueText(value).toLowerCase().includes(query);
+function lower(value: unknown): string {
+  return valueText(value).toLowerCase();
+}
+
+function anyContains(texts: readonly string[], query: string): boolean {
+  for (const text of texts) if (text.includes(query)) return true;
+  return false;
+}
+
+/** A wire's searched texts, lower-cased: its own, then its two ends' ids. */
+interface WireTexts {
+  id: string;
+  source: string;
+  target: string;
+  own: string[];
+  ends: string[];
+}
+
+// Worked out once per wire record rather than at every keystroke; kept by the
+// data record (a drawn wire's props are new at every drawing, its data is not)
+// and checked against the fields that travel beside it.
+const wireTextCache = new WeakMap<object, WireTexts>();
+
+function wireTexts(wire: DrawnWire): WireTexts {
+  const key = wire.data ?? wire;
+  const hit = wireTextCache.get(key);
+  if (hit && hit.id === wire.id && hit.source === wire.source && hit.target === wire.target) return hit;
+  const data = wire.data;
+  const texts: WireTexts = {
+    id: wire.id,
+    source: wire.source,
+    target: wire.target,
+    own: [lower(wire.id), lower(data?.signal?.name), lower(data?.signal?.type), lower(data?.color), lower(data?.gauge)],
+    ends: [lower(wire.source), lower(wire.target)],
+  };
+  wireTextCache.set(key, texts);
+  return texts;
+}
+
+const nodeTextCache = new WeakMap<HarnessNode, string[]>();
+
+function nodeTexts(node: HarnessNode): string[] {
+  let texts = nodeTextCache.get(node);
+  if (!texts) nodeTextCache.set(node, (texts = [lower(node.id), lower(node.data?.partNumber), lower(node.data?.description)]));
+  return texts;
 }
 
 /** A wire passes the filter when it has no signal type or its type is an active one. */
@@ -39,18 +82,17 @@ export function passesFilter(wire: DrawnWire, activeFilters: readonly RawValue[]
 
 /** The wire's own texts: id, signal name and type, colour, gauge. */
 export function wireMatches(wire: DrawnWire, query: string): boolean {
-  const data = wire.data;
-  return (
-    contains(wire.id, query) ||
-    contains(data?.signal?.name, query) ||
-    contains(data?.signal?.type, query) ||
-    contains(data?.color, query) ||
-    contains(data?.gauge, query)
-  );
+  return anyContains(wireTexts(wire).own, query);
 }
 
 export function nodeMatches(node: HarnessNode, query: string): boolean {
-  return contains(node.id, query) || contains(node.data?.partNumber, query) || contains(node.data?.description, query);
+  return anyContains(nodeTexts(node), query);
+}
+
+/** The wire's own texts or its ends' ids. */
+function ownMatch(wire: DrawnWire, query: string): boolean {
+  const texts = wireTexts(wire);
+  return anyContains(texts.own, query) || anyContains(texts.ends, query);
 }
 
 const filterContext = memoLast((edges: readonly WireEdge[], activeFilters: readonly RawValue[]) => {
@@ -77,37 +119,73 @@ const searchContext = memoLast((edges: readonly WireEdge[], query: string) => {
   return { matching, withMatchingWire };
 });
 
-const nodeMatchCache = memoLast((_query: string) => new WeakMap<HarnessNode, boolean>());
+/** The ids whose node (the first of that id) matches the query by its own texts. */
+const matchingNodeIds = memoLast((nodes: readonly HarnessNode[], query: string) => {
+  const ids = new Set<string>();
+  for (const [id, node] of nodeIndex(nodes).byId) if (nodeMatches(node, query)) ids.add(id);
+  return ids;
+});
 
-function cachedNodeMatch(node: HarnessNode, query: string): boolean {
-  const cache = nodeMatchCache(query);
-  let hit = cache.get(node);
-  if (hit === undefined) cache.set(node, (hit = nodeMatches(node, query)));
-  return hit;
+/**
+ * What every card and wire of one store state asks alike, worked out once for
+ * that state: each of them then answers with a few set look-ups.
+ */
+interface DimmingContext {
+  view: DimmingView;
+  query: string;
+  nodes: ReturnType<typeof nodeIndex>;
+  edges: ReturnType<typeof edgeIndex>;
+  /** Ends of a wire that passes the filter. */
+  withPassingWire: ReadonlySet<string>;
+  /** Search on: the nodes that match by their own texts, and the ends of matching wires. */
+  search: { matchingNodes: ReadonlySet<string>; withMatchingWire: ReadonlySet<string> } | null;
+  /** Something is selected: then the selected nodes' neighbours. */
+  selecting: boolean;
+  neighbours: ReadonlySet<string>;
 }
 
-function anySelection(view: DimmingView): boolean {
-  return nodeIndex(view.nodes).selectedIds.size > 0 || edgeIndex(view.edges).selectedIds.size > 0;
+let lastContext: DimmingContext | null = null;
+
+function contextOf(view: DimmingView): DimmingContext {
+  const last = lastContext;
+  if (
+    last !== null &&
+    last.view.nodes === view.nodes &&
+    last.view.edges === view.edges &&
+    last.view.searchQuery === view.searchQuery &&
+    last.view.activeFilters === view.activeFilters
+  ) {
+    return last;
+  }
+  const { nodes, edges, searchQuery, activeFilters } = view;
+  const query = normaliseQuery(searchQuery);
+  const nodeIds = nodeIndex(nodes);
+  const edgeIds = edgeIndex(edges);
+  const selecting = nodeIds.selectedIds.size > 0 || edgeIds.selectedIds.size > 0;
+  lastContext = {
+    view: { nodes, edges, searchQuery, activeFilters },
+    query,
+    nodes: nodeIds,
+    edges: edgeIds,
+    withPassingWire: filterContext(edges, activeFilters),
+    search:
+      query === ''
+        ? null
+        : { matchingNodes: matchingNodeIds(nodes, query), withMatchingWire: searchContext(edges, query).withMatchingWire },
+    selecting,
+    neighbours: neighboursOfSelected(nodes, edges),
+  };
+  return lastContext;
 }
 
 /** A connector card's dimming: filter, search or selection. */
 export function isNodeDimmed(view: DimmingView, nodeId: string): boolean {
-  const node = nodeIndex(view.nodes).byId.get(nodeId);
-  const index = edgeIndex(view.edges);
-  const hasWires = index.byNode.has(nodeId);
-  if (hasWires && !filterContext(view.edges, view.activeFilters).has(nodeId)) return true;
-  const query = normaliseQuery(view.searchQuery);
-  if (query !== '') {
-    const selfMatch = node !== undefined && cachedNodeMatch(node, query);
-    if (!selfMatch && !searchContext(view.edges, query).withMatchingWire.has(nodeId)) return true;
-  }
-  if (anySelection(view)) {
-    const selected = nodeIndex(view.nodes).selectedIds.has(nodeId);
-    if (!selected && !index.selectedEnds.has(nodeId) && !neighboursOfSelected(view.nodes, view.edges).has(nodeId)) {
-      return true;
-    }
-  }
-  return false;
+  const { edges, nodes, withPassingWire, search, selecting, neighbours } = contextOf(view);
+  if (edges.byNode.has(nodeId) && !withPassingWire.has(nodeId)) return true;
+  if (search !== null && !search.matchingNodes.has(nodeId) && !search.withMatchingWire.has(nodeId)) return true;
+  return (
+    selecting && !nodes.selectedIds.has(nodeId) && !edges.selectedEnds.has(nodeId) && !neighbours.has(nodeId)
+  );
 }
 
 /** One "0"/"1" per pin: "1" where the pin row is dimmed by the filter or the search. */
@@ -116,7 +194,7 @@ export function pinDimMask(view: DimmingView, node: HarnessNode): string {
   if (pins.length === 0) return '';
   const byPin = edgeIndex(view.edges).byPin.get(node.id);
   const query = normaliseQuery(view.searchQuery);
-  const searching = query !== '' && !cachedNodeMatch(node, query);
+  const searching = query !== '' && !nodeMatches(node, query);
   const matching = searching ? searchContext(view.edges, query).matching : null;
   let mask = '';
   for (const pin of pins) {
@@ -148,56 +226,26 @@ export function pinLabels(edges: readonly WireEdge[], nodeId: string, pins: read
   return labels;
 }
 
-interface OwnMatch {
-  id: string;
-  source: string;
-  target: string;
-  match: boolean;
-}
-
-const wireMatchCache = memoLast((_query: string) => new WeakMap<object, OwnMatch>());
-
-function ownMatch(wire: DrawnWire, query: string): boolean {
-  return wireMatches(wire, query) || contains(wire.source, query) || contains(wire.target, query);
-}
-
-/** Search for a drawn wire: its own texts, its ends' ids, or either end node's texts. */
-export function wireMatchesWithEnds(view: DimmingView, wire: DrawnWire, query: string): boolean {
-  let own: boolean;
-  if (wire.data) {
-    // Cached by the wire's data record, checked against the fields that travel beside it.
-    const cache = wireMatchCache(query);
-    const hit = cache.get(wire.data);
-    if (hit && hit.id === wire.id && hit.source === wire.source && hit.target === wire.target) {
-      own = hit.match;
-    } else {
-      own = ownMatch(wire, query);
-      cache.set(wire.data, { id: wire.id, source: wire.source, target: wire.target, match: own });
-    }
-  } else {
-    own = ownMatch(wire, query);
-  }
-  if (own) return true;
-  const byId = nodeIndex(view.nodes).byId;
-  const source = byId.get(wire.source);
-  const target = byId.get(wire.target);
-  return (source !== undefined && cachedNodeMatch(source, query)) || (target !== undefined && cachedNodeMatch(target, query));
-}
-
 /** A wire's dimming: filter, search, selection, or another wire under the pointer. */
 export function isWireDimmed(view: DimmingView, wire: DrawnWire, hoveredEdgeId: string | null): boolean {
   if (!passesFilter(wire, view.activeFilters)) return true;
-  const query = normaliseQuery(view.searchQuery);
-  if (query !== '' && !wireMatchesWithEnds(view, wire, query)) return true;
-  if (anySelection(view)) {
-    const selectedNodes = nodeIndex(view.nodes).selectedIds;
-    if (
-      !edgeIndex(view.edges).selectedIds.has(wire.id) &&
-      !selectedNodes.has(wire.source) &&
-      !selectedNodes.has(wire.target)
-    ) {
-      return true;
-    }
+  const { query, search, selecting, nodes, edges } = contextOf(view);
+  // Search: the wire's own texts, its ends' ids, or either end node's texts.
+  if (
+    search !== null &&
+    !ownMatch(wire, query) &&
+    !search.matchingNodes.has(wire.source) &&
+    !search.matchingNodes.has(wire.target)
+  ) {
+    return true;
+  }
+  if (
+    selecting &&
+    !edges.selectedIds.has(wire.id) &&
+    !nodes.selectedIds.has(wire.source) &&
+    !nodes.selectedIds.has(wire.target)
+  ) {
+    return true;
   }
   return hoveredEdgeId !== null && hoveredEdgeId !== wire.id;
 }

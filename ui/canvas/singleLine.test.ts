@@ -75,4 +75,17 @@ describe('single-line display list', () => {
     expect(summary(next)).toEqual(['W2x1', 'W3x1']);
     expect(next[1]).toBe(first[1]);
   });
+
+  it('a selection keeps the grouping; expanding a node, a collapse and the mode switching back all group again', () => {
+    const display = createDisplayWires();
+    const edges = [wire('W1', 'A', 'B'), wire('W2', 'B', 'A'), wire('W3', 'B', 'C')];
+    const first = display(collapsed, edges, true);
+    const selected = collapsed.map((n, i) => (i === 1 ? { ...n, selected: true } : n));
+    expect(display(selected, edges, true)).toBe(first);
+    const expanded = selected.map((n) => (n.id === 'C' ? { ...n, data: { ...n.data, expanded: true } } : n));
+    expect(summary(display(expanded, edges, true))).toEqual(['W1x2', 'W3']);
+    expect(summary(display(collapsed, edges, true))).toEqual(['W1x2', 'W3x1']);
+    expect(summary(display(collapsed, edges, false))).toEqual(['W1', 'W2', 'W3']);
+    expect(summary(display(collapsed, edges, true))).toEqual(['W1x2', 'W3x1']);
+  });
 });

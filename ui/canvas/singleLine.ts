@@ -35,11 +35,23 @@ function makeTrunk(first: WireEdge, mergedCount: number): WireEdge {
   return { ...first, data };
 }
 
+function expandedIds(nodes: readonly HarnessNode[]): string[] {
+  const ids: string[] = [];
+  for (const [id, node] of nodeIndex(nodes).byId) if (node.data?.expanded === true) ids.push(id);
+  return ids;
+}
+
+function sameIds(a: readonly string[], b: readonly string[]): boolean {
+  return a.length === b.length && a.every((id, i) => id === b[i]);
+}
+
 /**
  * A display-list builder with its own memory: trunks stay the same objects
  * while their first wire and count are unchanged, and an answer equal element
  * by element to the previous one is the previous array, so a node drag that
- * changes no expansion hands the canvas library the same list.
+ * changes no expansion hands the canvas library the same list. A drag or a
+ * selection changes the nodes but not which of them are expanded: the wires
+ * are not grouped again then.
  */
 export function createDisplayWires(): (
   nodes: readonly HarnessNode[],
@@ -48,6 +60,8 @@ export function createDisplayWires(): (
 ) => readonly WireEdge[] {
   const trunks = new WeakMap<WireEdge, WireEdge>();
   let previous: readonly WireEdge[] = [];
+  // What the previous single-line answer was grouped from (none after a plain one).
+  let groupedFrom: { edges: readonly WireEdge[]; expanded: string[] } | null = null;
 
   function trunkOf(first: WireEdge, count: number): WireEdge {
     const kept = trunks.get(first);
@@ -61,13 +75,16 @@ export function createDisplayWires(): (
     let next: readonly WireEdge[];
     if (!singleLineMode) {
       next = edges;
+      groupedFrom = null;
     } else {
-      const byId = nodeIndex(nodes).byId;
-      const expanded = (id: string) => byId.get(id)?.data?.expanded === true;
+      const expandedNow = expandedIds(nodes);
+      if (groupedFrom && groupedFrom.edges === edges && sameIds(groupedFrom.expanded, expandedNow)) return previous;
+      groupedFrom = { edges, expanded: expandedNow };
+      const expanded = new Set(expandedNow);
       const list: WireEdge[] = [];
       for (const group of groupByEndPair(edges)) {
         const first = group[0];
-        if (!expanded(first.source) && !expanded(first.target)) list.push(trunkOf(first, group.length));
+        if (!expanded.has(first.source) && !expanded.has(first.target)) list.push(trunkOf(first, group.length));
         else list.push(...group);
       }
       next = list;

@@ -53,6 +53,19 @@ describe('search box', () => {
     expect(harness().fitViewTrigger).toEqual({ count: 2, nodes: [{ id: 'J2' }, { id: 'SP1' }] });
   });
 
+  it('makes one store change per keystroke and per clear, fit included', () => {
+    render(<QuickAccessPanel />);
+    const listener = vi.fn();
+    const stop = useHarnessStore.subscribe(listener);
+    fireEvent.change(searchBox(), { target: { value: 'pn' } });
+    expect(listener).toHaveBeenCalledTimes(1);
+    expect(listener.mock.calls[0][0]).toMatchObject({ searchQuery: 'pn', fitViewTrigger: { count: 1, nodes: [{ id: 'J1' }, { id: 'J3' }] } });
+    fireEvent.click(screen.getByLabelText('Clear search'));
+    stop();
+    expect(listener).toHaveBeenCalledTimes(2);
+    expect(listener.mock.calls[1][0]).toMatchObject({ searchQuery: '', fitViewTrigger: { count: 2 } });
+  });
+
   it('leaves the view where it is when nothing matches or the text is deleted', () => {
     render(<QuickAccessPanel />);
     fireEvent.change(searchBox(), { target: { value: 'zzz' } });

@@ -14,7 +14,7 @@ import {
 } from 'lucide-react';
 import { useAppStore } from '../stores/appStore';
 import { mappedCanonicalHeaders } from '../stores/graphBuilding';
-import { NO_EDGE_LABELS, useHarnessStore } from '../stores/harnessStore';
+import { NO_EDGE_LABELS, nextFitViewTrigger, useHarnessStore } from '../stores/harnessStore';
 import type { EdgeLabelToggles } from '../stores/records';
 import { valueText } from '../stores/records';
 import { Tooltip } from '../shell/Tooltip';
@@ -31,19 +31,21 @@ const EDGE_LABEL_CHOICES: { key: keyof EdgeLabelToggles; label: string }[] = [
   { key: 'twisted', label: 'Twisted Pair ♾️' },
 ];
 
-/** Every keystroke: store the text as typed, then fit the view to what it finds. */
+/**
+ * Every keystroke: store the text as typed, then fit the view to what it finds.
+ * Text and fit go in as one store change, so every card and wire checks its
+ * dimming once per keystroke.
+ */
 function searchAndFit(text: string): void {
-  const store = useHarnessStore.getState();
-  store.setSearchQuery(text);
-  if (text === '') return;
-  const ids = gatherSearchNodeIds(text, store.nodes, store.edges);
-  if (ids.length > 0) store.triggerFitView(ids.map((id) => ({ id })));
+  const { nodes, edges, fitViewTrigger } = useHarnessStore.getState();
+  const ids = text === '' ? [] : gatherSearchNodeIds(text, nodes, edges);
+  if (ids.length === 0) useHarnessStore.getState().setSearchQuery(text);
+  else useHarnessStore.setState({ searchQuery: text, fitViewTrigger: nextFitViewTrigger(fitViewTrigger, ids.map((id) => ({ id }))) });
 }
 
 function clearSearch(): void {
-  const store = useHarnessStore.getState();
-  store.setSearchQuery('');
-  store.triggerFitView();
+  const { fitViewTrigger } = useHarnessStore.getState();
+  useHarnessStore.setState({ searchQuery: '', fitViewTrigger: nextFitViewTrigger(fitViewTrigger) });
 }
 
 async function autoLayoutAndFit(): Promise<void> {

@@ -25,9 +25,9 @@ export function ReimportSummaryModal({ summary, setReimportSummary }: ReimportSu
           Re-import Summary
         </h3>
         <p className="mb-3 text-sm">Review the data changes before applying:</p>
-        <ul className="mb-4 space-y-1 text-sm font-bold">
-          <li className="text-green-600">+ {summary.added} wires added</li>
-          <li className="text-red-600">- {summary.removed} wires removed</li>
+        <ul className="mb-4 text-sm font-bold">
+          <li className="mb-1 text-green-600">+ {summary.added} wires added</li>
+          <li className="mb-1 text-red-600">- {summary.removed} wires removed</li>
           <li className="text-amber-600">~ {summary.modified} wires modified</li>
         </ul>
         <p className="mb-6 text-xs italic text-gray-500">Your existing canvas layout will be safely preserved.</p>

@@ -30,12 +30,12 @@ export function AboutModal({ isOpen, onClose, updateStatus, onCheckForUpdates }:
         onClick={(event) => event.stopPropagation()}
       >
         <DialogHeader icon={<Info size={20} />} title="About Quarnel" onClose={onClose} />
-        <div className="flex flex-col items-center space-y-4 text-gray-300">
+        <div className="flex flex-col items-center text-gray-300">
           <AppIcon className="mb-2 h-12 w-auto text-white" />
-          <BrandWordmark className="h-8 w-auto text-white" />
-          <p className="italic text-gray-400">Advanced Wire Harness Visualizer</p>
-          <div className="mt-4 w-full space-y-2 rounded border border-gray-700 bg-gray-900 p-4 text-left">
-            <div className="flex justify-between border-b border-gray-800 pb-2">
+          <BrandWordmark className="mb-4 h-8 w-auto text-white" />
+          <p className="mb-4 italic text-gray-400">Advanced Wire Harness Visualizer</p>
+          <div className="mt-4 w-full rounded border border-gray-700 bg-gray-900 p-4 text-left">
+            <div className="mb-2 flex justify-between border-b border-gray-800 pb-2">
               <span className="text-gray-500">Version</span>
               <span data-testid="about-version" className="font-bold text-white">
                 {APP_VERSION}

@@ -210,6 +210,21 @@ describe('view state', () => {
     store().triggerCleanUpRouting();
     expect(store().routingSweepTrigger).toBe(1);
   });
+
+  it.each([
+    ['setHoveredEdgeId', () => store().setHoveredEdgeId('W1'), () => store().setHoveredEdgeId(null)],
+    ['setSelectedRowId', () => store().setSelectedRowId(7), () => store().setSelectedRowId('7')],
+    ['setSearchQuery', () => store().setSearchQuery('j1'), () => store().setSearchQuery('j1 ')],
+  ])('%s with the value already held tells no watcher; another value does', (_name, set, other) => {
+    set();
+    const listener = vi.fn();
+    const stop = useHarnessStore.subscribe(listener);
+    set();
+    expect(listener).not.toHaveBeenCalled();
+    other();
+    stop();
+    expect(listener).toHaveBeenCalledTimes(1);
+  });
 });
 
 describe('autoLayout', () => {

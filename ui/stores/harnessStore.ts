@@ -18,6 +18,11 @@ export interface FitViewTrigger {
   nodes?: { id: string }[];
 }
 
+/** The request after `trigger`: fit `nodes`, or the whole diagram without them. */
+export function nextFitViewTrigger(trigger: FitViewTrigger, nodes?: { id: string }[]): FitViewTrigger {
+  return nodes === undefined ? { count: trigger.count + 1 } : { count: trigger.count + 1, nodes };
+}
+
 export const NO_EDGE_LABELS: EdgeLabelToggles = { color: false, length: false, twisted: false, gauge: false };
 
 export interface HarnessState {
@@ -116,8 +121,9 @@ export const useHarnessStore = create<HarnessState>()((set, get) => ({
       nodes: s.nodes.map((n) => ({ ...n, selected: false })),
       edges: s.edges.map((e) => ({ ...e, selected: false })),
     })),
-  setHoveredEdgeId: (id) => set({ hoveredEdgeId: id }),
-  setSelectedRowId: (id) => set({ selectedRowId: id }),
+  // An unchanged value is no store change: every card and wire would check itself again.
+  setHoveredEdgeId: (id) => set((s) => (s.hoveredEdgeId === id ? s : { hoveredEdgeId: id })),
+  setSelectedRowId: (id) => set((s) => (Object.is(s.selectedRowId, id) ? s : { selectedRowId: id })),
   toggleNodeLock: () => set((s) => ({ isNodesLocked: !s.isNodesLocked })),
 
   toggleFilter: (signalType) =>
@@ -127,7 +133,7 @@ export const useHarnessStore = create<HarnessState>()((set, get) => ({
         : [...s.activeFilters, signalType],
     })),
   setActiveFilters: (filters) => set({ activeFilters: filters }),
-  setSearchQuery: (query) => set({ searchQuery: query }),
+  setSearchQuery: (query) => set((s) => (s.searchQuery === query ? s : { searchQuery: query })),
   toggleEdgeLabel: (key) => set((s) => ({ edgeLabelToggles: { ...s.edgeLabelToggles, [key]: !s.edgeLabelToggles[key] } })),
   setEdgeLabelToggles: (toggles) => set({ edgeLabelToggles: toggles }),
   toggleColumnVisibility: (column) =>
@@ -150,8 +156,7 @@ export const useHarnessStore = create<HarnessState>()((set, get) => ({
       return { nodes, singleLineMode: !anyExpanded ? true : allExpanded ? false : s.singleLineMode };
     }),
 
-  triggerFitView: (nodes) =>
-    set((s) => ({ fitViewTrigger: nodes === undefined ? { count: s.fitViewTrigger.count + 1 } : { count: s.fitViewTrigger.count + 1, nodes } })),
+  triggerFitView: (nodes) => set((s) => ({ fitViewTrigger: nextFitViewTrigger(s.fitViewTrigger, nodes) })),
   triggerCleanUpRouting: () => set((s) => ({ routingSweepTrigger: s.routingSweepTrigger + 1 })),
 
   autoLayout: async () => {
