@@ -6,13 +6,10 @@
 // Screenshots go beside the program; chromium decodes them for the comparison.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { elementId, importNetlist, screenshot } from './canvasPage.mjs';
 import { pixelDifference } from './pixels.mjs';
-import {
-  WINDOW_TITLE, findWindow, openProgramForSuite, pasteIntoChooser, programPath, sleep, waitFor, waitForDialog,
-} from './webdriver.mjs';
+import { openProgramForSuite, sleep, waitFor } from './webdriver.mjs';
 
 const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Cavity', 'To_ID', 'To_Description', 'To_Cavity',
   'Signal_Name', 'Signal_Type', 'Wire_color', 'Wire_gauge'];
@@ -36,7 +33,6 @@ const BOX_SHADOWS = `
   .quarnel-card-shadow-selected { box-shadow: 0 4px 15px rgba(217, 111, 45, 0.35); }`;
 const NO_SHADOWS = '.quarnel-card-shadow::before, .quarnel-card-shadow-selected::before { display: none !important; }';
 
-const shots = join(dirname(programPath()), 'e2e-screenshots');
 let program;
 let session;
 let browser;
@@ -44,7 +40,6 @@ let browser;
 before(async () => {
   program = await openProgramForSuite();
   ({ session } = program);
-  mkdirSync(shots, { recursive: true });
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 });
 
@@ -53,7 +48,6 @@ after(async () => {
   await program?.close();
 });
 
-const elementId = (ref) => (ref ? Object.values(ref)[0] : null);
 /** The button whose text starts with `text`. */
 const button = (text) => waitFor(
   async () => elementId(await session.execute(
@@ -74,12 +68,6 @@ function looks() {
     return { cards, wires };`);
 }
 
-async function shot(name) {
-  const png = await session.screenshot();
-  writeFileSync(join(shots, name), png);
-  return png;
-}
-
 /** Replaces the page's trial rules (the page's own policy refuses inline style elements). */
 function useRules(css) {
   return session.execute(`
@@ -89,14 +77,7 @@ function useRules(css) {
 }
 
 test('a selected connector dims the other cards and wires to 0.14', async () => {
-  const folder = join(program.display.home, 'Documents');
-  mkdirSync(folder, { recursive: true });
-  const file = join(folder, 'dimming.csv');
-  writeFileSync(file, [HEADERS, ...netlist()].map((r) => r.join(',')).join('\n') + '\n');
-  const mainWindow = await findWindow(program.display, WINDOW_TITLE);
-  await session.click(await button('Browse Files'));
-  await pasteIntoChooser(program.display, await waitForDialog(program.display, mainWindow), file);
-  await session.click(await button('Generate Diagram'));
+  await importNetlist(program, 'dimming.csv', HEADERS, netlist());
   await waitFor(() => session.execute("return document.querySelectorAll('.react-flow__node').length === 8"), { what: 'the 8 connectors' });
   // Expanded, so every wire is drawn in its own colour (and W3, W9, ... with the "WH" underlay).
   await session.click(await button('Expand'));
@@ -120,13 +101,13 @@ test('a selected connector dims the other cards and wires to 0.14', async () => 
 
 test('the shadow picture draws as the blurred box-shadow on selected, bright and dimmed cards', async () => {
   // P1 selected (the accent shadow), J1 bright and the rest dimmed.
-  const pictured = await shot('card-shadow-picture.png');
+  const pictured = await screenshot(session, 'card-shadow-picture.png');
   await useRules(BOX_SHADOWS);
   await sleep(300);
-  const blurred = await shot('card-shadow-box-shadow.png');
+  const blurred = await screenshot(session, 'card-shadow-box-shadow.png');
   await useRules(NO_SHADOWS);
   await sleep(300);
-  const bare = await shot('card-shadow-none.png');
+  const bare = await screenshot(session, 'card-shadow-none.png');
   await useRules('');
 
   // Beyond a few steps of rounding, only the smoothed rim of a card's rounded
@@ -141,7 +122,7 @@ test('the shadow picture draws as the blurred box-shadow on selected, bright and
 });
 
 test('the dimmed drawing is what element opacity 0.14 draws', async () => {
-  const drawn = await shot('dimming-selected.png');
+  const drawn = await screenshot(session, 'dimming-selected.png');
   // The same dimmed cards and wires at element opacity 0.14, without any fade.
   await session.execute(`
     for (const n of document.querySelectorAll('.react-flow__node')) {
@@ -154,8 +135,7 @@ test('the dimmed drawing is what element opacity 0.14 draws', async () => {
     .reference-card { transition: none !important; --quarnel-card-opacity: 1 !important; opacity: 0.14 !important; }
     .reference-path { transition: none !important; stroke-opacity: 1 !important; opacity: 0.14 !important; }`);
   await sleep(300);
-  const reference = await session.screenshot();
-  writeFileSync(join(shots, 'dimming-reference-opacity.png'), reference);
+  const reference = await screenshot(session, 'dimming-reference-opacity.png');
   const { max, count } = await pixelDifference(browser, drawn, reference);
   assert.ok(count >= 0, 'both screenshots have one size');
   // Rounding of the blend may differ by a step; any other look would differ by far more.

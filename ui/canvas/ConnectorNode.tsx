@@ -26,8 +26,8 @@ const DIMMED_ROW_STYLE = {
   '--quarnel-pin-hover': PIN_DIMMED_HOVER_OPACITY,
 } as CSSProperties;
 const EXPAND_ICON = iconMarkup(ChevronDown, 20, 3);
-installCardShadows();
 const COLLAPSE_ICON = iconMarkup(ChevronUp, 20, 3);
+installCardShadows();
 
 // Invisible connection points (connectorNode.css). A large connector has a
 // hundred or more; kept in the normal flow and drawn transparent (which looks

@@ -4,7 +4,7 @@
 // when painting on the CPU; the picture is the same blur, painted once.
 
 /** The shadow the picture draws: offset down, blur radius, corner radius of the card's border box. */
-export const CARD_SHADOW = { offsetY: 4, blur: 15, radius: 8 } as const;
+const CARD_SHADOW = { offsetY: 4, blur: 15, radius: 8 } as const;
 // The frame is placed from the card's padding box, inside its 2 px border.
 const CARD_BORDER = 2;
 
@@ -18,7 +18,7 @@ const INNER = 96;
  * the frame widths that hold the corners' shading (the rest is the straight
  * run of the edges, which stretches).
  */
-export function shadowFrame({ offsetY, blur, radius }: typeof CARD_SHADOW) {
+function shadowFrame({ offsetY, blur, radius }: typeof CARD_SHADOW) {
   const outset = { top: blur - offsetY, right: blur, bottom: blur + offsetY, left: blur };
   const reach = radius + blur;
   const frame = {
@@ -36,7 +36,7 @@ function roundedRect(context: CanvasRenderingContext2D, x: number, y: number, si
 }
 
 /** The shadow of a card in the given colour, as a PNG data address; null where the page cannot draw. */
-export function shadowPicture(colour: string): string | null {
+function shadowPicture(colour: string): string | null {
   // The test DOM has a canvas element that cannot draw.
   if (typeof OffscreenCanvas !== 'function') return null;
   const { outset } = shadowFrame(CARD_SHADOW);
@@ -72,12 +72,8 @@ const SHADOW_COLOURS = {
   '--quarnel-card-shadow-selected': 'rgba(217, 111, 45, 0.35)',
 } as const;
 
-let installed = false;
-
-/** Puts both shadow pictures on the page's root, once. */
+/** Puts both shadow pictures on the page's root (once, as the cards' module loads). */
 export function installCardShadows(): void {
-  if (installed) return;
-  installed = true;
   const root = document.documentElement.style;
   const { outset, frame } = shadowFrame(CARD_SHADOW);
   for (const [property, colour] of Object.entries(SHADOW_COLOURS)) {
