@@ -11,14 +11,31 @@ describe('buildBomItems', () => {
     const items = buildBomItems([
       row({ ID: 'W1', From_ID: 'J1', From_Connector_PN: 'DT-4', To_ID: 'J2', To_Connector_PN: '' }),
       row({ ID: 'W2', From_ID: 'J1', From_Connector_PN: 'DT-4', To_ID: 'J2', To_Connector_PN: 'DT-4' }),
-      row({ ID: 'W3', From_ID: 'J3', From_Connector_PN: 'DT-4', To_ID: 'N/A', To_Connector_PN: 'PLUG' }),
+      row({ ID: 'W3', From_ID: 'J3', From_Connector_PN: 'DT-4', To_ID: 'J4', To_Connector_PN: 'PLUG' }),
       row({ ID: 'W4', From_ID: 'J1', From_Connector_PN: 'OTHER' }),
     ]);
     expect(lines(items)).toEqual([
       ['DT-4-Connector', 3, 'J1, J2, J3'],
-      ['PLUG-Connector', 1, 'N/A'],
+      ['PLUG-Connector', 1, 'J4'],
     ]);
   });
+
+  it.each(['N/A', 'N.C.', ' NC ', 'n/c', 'NONE\n', '\uFEFFNC'])(
+    'a no-connect designator %j makes no connector and no terminal line, whatever part numbers its row carries; its wire stays',
+    (noConnect) => {
+      const items = buildBomItems([
+        row({ ID: 'W1', From_ID: 'J1', From_Connector_PN: 'DT-4', From_Cavity: '1', From_Terminal_PN: 'T-1', To_ID: noConnect,
+          To_Connector_PN: 'DT-4', To_Cavity: '1', To_Terminal_PN: 'T-1', Wire_gauge: '20', Wire_color: 'BLK' }),
+        row({ ID: 'W2', From_ID: noConnect, From_Connector_PN: 'PLUG', From_Cavity: '2', From_Terminal_PN: 'T-2', To_ID: 'J1',
+          To_Connector_PN: 'DT-4', To_Cavity: '2', To_Terminal_PN: 'T-1', Wire_gauge: '20', Wire_color: 'BLK' }),
+      ]);
+      expect(lines(items)).toEqual([
+        ['DT-4-Connector', 1, 'J1'],
+        ['T-1-Terminal', 2, 'J1'],
+        ['WIRE-20-BLK-Wire', 2, 'W1, W2'],
+      ]);
+    },
+  );
 
   it('compares designators as values: the number 7 and the text "7" are two connectors', () => {
     const items = buildBomItems([row({ From_ID: 7, From_Connector_PN: 'DT-2' }), row({ From_ID: '7', From_Connector_PN: 'DT-2' })]);

@@ -1,7 +1,8 @@
 // The bill of materials counted from the harness rows: connector bodies once
 // per designator, terminals once per cavity, wire by part number or by gauge
-// and colour.
-import { isSetValue, valueText, type MappedRow, type RawValue } from '../stores/records';
+// and colour. A no-connect end is no connector here either, whatever part
+// numbers its row carries.
+import { isConnectedDesignator, isSetValue, valueText, type MappedRow, type RawValue } from '../stores/records';
 
 export type BomCategory = 'Connector' | 'Terminal' | 'Wire' | 'Accessory' | 'Other';
 
@@ -60,14 +61,14 @@ export function buildBomItems(rows: readonly MappedRow[]): BomItem[] {
   for (const row of rows) {
     for (const end of ENDS) {
       const designator = row[end.id];
-      if (isSetValue(designator) && isSetValue(row[end.connector]) && !seenDesignators.has(designator)) {
+      if (isConnectedDesignator(designator) && isSetValue(row[end.connector]) && !seenDesignators.has(designator)) {
         seenDesignators.add(designator);
         add(row[end.connector], 'Connector', 1, valueText(designator));
       }
     }
     for (const end of ENDS) {
       const designator = row[end.id];
-      if (!isSetValue(designator) || !isSetValue(row[end.cavity]) || !isSetValue(row[end.terminal])) continue;
+      if (!isConnectedDesignator(designator) || !isSetValue(row[end.cavity]) || !isSetValue(row[end.terminal])) continue;
       const key = `${valueText(designator)}::${valueText(row[end.cavity])}`;
       if (seenTerminals.has(key)) continue;
       seenTerminals.add(key);

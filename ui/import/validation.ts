@@ -5,6 +5,7 @@ import { z } from 'zod';
 import {
   buildConnectorNodes,
   CANONICAL_FIELD_ORDER,
+  isConnectedDesignator,
   isNoConnect,
   isSetValue,
   valueText,
@@ -104,15 +105,11 @@ function survives(row: MappedRow): boolean {
   return !isMissingValue(row.ID) && (!isNoConnect(row.From_ID) || !isNoConnect(row.To_ID));
 }
 
-function isDesignator(value: RawValue | undefined): boolean {
-  return isSetValue(value) && !isNoConnect(value);
-}
-
 function countInconsistencies(rows: readonly MappedRow[]): number {
   const records = new Map<string, { partNumber: RawValue | undefined; description: RawValue | undefined }>();
   let count = 0;
   const visit = (designator: RawValue | undefined, partNumber: RawValue | undefined, description: RawValue | undefined) => {
-    if (!isDesignator(designator)) return;
+    if (!isConnectedDesignator(designator)) return;
     const id = valueText(designator as RawValue);
     const record = records.get(id);
     if (!record) {

@@ -133,6 +133,11 @@ export function isNoConnect(value: unknown): boolean {
   return NO_CONNECT_WORDS.has(trimWhiteSpace(valueText(value)).toUpperCase());
 }
 
+/** A set designator that names a connector, not a no-connect. */
+export function isConnectedDesignator(value: unknown): boolean {
+  return isSetValue(value) && !isNoConnect(value);
+}
+
 // ---- nodes from rows ----
 
 const ENDS = [
