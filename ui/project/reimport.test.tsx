@@ -47,7 +47,11 @@ describe('diffRows', () => {
     ['one added, one removed', [r('W1'), r('W2')], [r('W1'), r('W3')], [1, 1, 0]],
     ['the number 7 against the text "7"', [r(7)], [r('7')], [1, 1, 0]],
     ['a new column makes every row modified', [r('W1'), r('W2')], [r('W1', 'RED', { Note: '' }), r('W2', 'RED', { Note: '' })], [0, 0, 2]],
-    ['two new rows with one current ID are both compared with it', [r('W1'), r('W1', 'BLK')], [r('W1', 'BLK'), r('W1')], [0, 0, 1]],
+    ['a repeated ID unchanged', [r('W1'), r('W1', 'BLK'), r('W1', 'GRN')], [r('W1'), r('W1', 'BLK'), r('W1', 'GRN')], [0, 0, 0]],
+    ['the n-th row of an ID against the n-th row of that ID', [r('W1'), r('W1', 'BLK'), r('W2')], [r('W1'), r('W1', 'WHT'), r('W2')], [0, 0, 1]],
+    ['an ID that repeats more often than before', [r('W1'), r('W2')], [r('W1'), r('W1', 'BLK'), r('W2')], [1, 0, 0]],
+    ['an ID that repeats less often than before', [r('W1'), r('W1', 'BLK'), r('W2')], [r('W1'), r('W2')], [0, 1, 0]],
+    ['rows of a repeated ID in another order', [r('W1'), r('W1', 'BLK')], [r('W1', 'BLK'), r('W1')], [0, 0, 2]],
   ])('%s', (_, current, next, expected) => {
     const { added, removed, modified } = diffRows(current, next);
     expect([added, removed, modified]).toEqual(expected);

@@ -38,32 +38,30 @@ export interface RowDiff {
   modified: number;
 }
 
-/** Rows matched by ID as values (7 and "7" differ); a match differs when its JSON text does. */
+/**
+ * Rows matched by ID as values (7 and "7" differ), the n-th row of an ID with
+ * the n-th row of that ID on the other side, so an ID that repeats pairs each
+ * row with its own counterpart; a pair differs when its JSON texts do.
+ */
 export function diffRows(current: readonly MappedRow[], next: readonly MappedRow[]): RowDiff {
-  const firstById = new Map<unknown, number>();
-  current.forEach((row, i) => {
-    if (!firstById.has(row.ID)) firstById.set(row.ID, i);
-  });
-  const currentText = new Map<number, string>();
-  const nextIds = new Set<unknown>();
+  const currentById = new Map<unknown, MappedRow[]>();
+  for (const row of current) {
+    const rows = currentById.get(row.ID);
+    if (rows) rows.push(row);
+    else currentById.set(row.ID, [row]);
+  }
+  const nextCount = new Map<unknown, number>();
   let added = 0;
   let modified = 0;
   for (const row of next) {
-    nextIds.add(row.ID);
-    const match = firstById.get(row.ID);
-    if (match === undefined) {
-      added++;
-      continue;
-    }
-    let text = currentText.get(match);
-    if (text === undefined) {
-      text = JSON.stringify(current[match]);
-      currentText.set(match, text);
-    }
-    if (JSON.stringify(row) !== text) modified++;
+    const n = nextCount.get(row.ID) ?? 0;
+    nextCount.set(row.ID, n + 1);
+    const match = currentById.get(row.ID)?.[n];
+    if (match === undefined) added++;
+    else if (JSON.stringify(row) !== JSON.stringify(match)) modified++;
   }
   let removed = 0;
-  for (const row of current) if (!nextIds.has(row.ID)) removed++;
+  for (const [id, rows] of currentById) removed += Math.max(0, rows.length - (nextCount.get(id) ?? 0));
   return { added, removed, modified };
 }
 
