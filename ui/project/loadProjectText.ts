@@ -1,6 +1,7 @@
 // A project text read from a file goes into both stores: checked whole first,
 // so a refused file changes nothing.
 import { useAppStore } from '../stores/appStore';
+import { withUniqueWireIds } from '../stores/graphBuilding';
 import { useHarnessStore } from '../stores/harnessStore';
 import { buildConnectorNodes, type HarnessNode, type WireEdge } from '../stores/records';
 import { checkProject } from './projectCheck';
@@ -41,12 +42,15 @@ function loadedNodes(state: ProjectHarnessState): HarnessNode[] {
   });
 }
 
-/** Saved wires as they were, except those whose ends name no loaded connector. */
+/**
+ * Saved wires as they were, except those whose ends name no loaded connector;
+ * a repeated id is made unique as the import does, so no two wires share one.
+ */
 function loadedEdges(edges: readonly WireEdge[], nodes: readonly HarnessNode[]): WireEdge[] {
   const ids = new Set(nodes.map((n) => n.id));
   const kept = edges.filter((e) => ids.has(e.source) && ids.has(e.target));
   if (kept.length < edges.length) console.warn(`Project: ${edges.length - kept.length} wires name no connector and were left out`);
-  return kept;
+  return withUniqueWireIds(kept);
 }
 
 export function loadProjectText(text: string, path: string): void {

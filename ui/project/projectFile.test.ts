@@ -187,6 +187,23 @@ describe('loadProjectText', () => {
     expect(edges.map((e) => e.id)).toEqual(['W1', 'W2', 'W3']);
   });
 
+  it('makes repeated wire ids unique as the import does, so saving and loading again keeps them', () => {
+    loadSmallDiagram();
+    const project = JSON.parse(serializeProject());
+    const [w1, w2, w3] = project.harnessState.edges;
+    project.harnessState.edges = [w1, { ...w2, id: 'W1' }, { ...w3, id: 'W1_1' }, { ...w2, id: 'W1' }];
+    fake = freshPage();
+    loadProjectText(JSON.stringify(project), PATH);
+    const loaded = useHarnessStore.getState().edges;
+    expect(loaded.map((e) => e.id)).toEqual(['W1', 'W1_2', 'W1_1', 'W1_3']);
+    expect(loaded[1]).toEqual({ ...w2, id: 'W1_2' });
+
+    const saved = serializeProject();
+    fake = freshPage();
+    loadProjectText(saved, PATH);
+    expect(useHarnessStore.getState().edges).toEqual(loaded);
+  });
+
   it('restores the phase, sheet and mapping of a project saved before the diagram and leaves the harness as it was', () => {
     loadSmallDiagram();
     const graph = useHarnessStore.getState().nodes;

@@ -64,6 +64,12 @@ export function makeWireIdsUnique(ids: readonly string[]): string[] {
   });
 }
 
+/** The wires with their ids made unique by that rule; a wire whose id stays is the same object. */
+export function withUniqueWireIds(wires: readonly WireEdge[]): WireEdge[] {
+  const ids = makeWireIdsUnique(wires.map((w) => w.id));
+  return wires.map((w, i) => (w.id === ids[i] ? w : { ...w, id: ids[i] }));
+}
+
 function wireFromRow(row: MappedRow): WireEdge {
   return {
     id: isEmptyValue(row.ID) ? '' : valueText(row.ID),
@@ -127,10 +133,7 @@ export function buildHarnessGraph(rows: readonly MappedRow[], context: GraphCont
     collector.addRow(row);
     if (!isNoConnect(row.From_ID) && !isNoConnect(row.To_ID)) wires.push(wireFromRow(row));
   }
-  const uniqueIds = makeWireIdsUnique(wires.map((w) => w.id));
-  wires.forEach((w, i) => (w.id = uniqueIds[i]));
-
-  const edges = assignParallelOffsets(wires);
+  const edges = assignParallelOffsets(withUniqueWireIds(wires));
   let nodes = computeHarnessLayout(collector.nodes, edges);
   if (context.remembered.size > 0) {
     nodes = placeNewNodes(applyLayoutEntries(nodes, context.remembered), edges, context.remembered);
