@@ -1,5 +1,5 @@
-// The shell in the real window: the page title, the menu bar's menus and
-// click-away layer, the Help dialog, the shortcuts as WebKitGTK delivers real
+// The shell in the real window: the page title, the menu bar's menus, their
+// tooltips and click-away layer, the Help dialog, the shortcuts as WebKitGTK delivers real
 // key presses (no GTK accelerator takes Ctrl+S/O/N/F), no context menu, and a
 // page whose web process dies coming back at the start screen.
 import { test, before, after } from 'node:test';
@@ -12,7 +12,7 @@ import {
   waitForDialog,
 } from './webdriver.mjs';
 import {
-  chooseMenu, clickText, importNetlist, keysSeen, phaseOf, pressOnWindow, recordKeys, screenshot, waitForPhase,
+  chooseMenu, importNetlist, keysSeen, phaseOf, pressOnWindow, recordKeys, screenshot, waitForPhase,
 } from './shellSteps.mjs';
 
 const NETLIST = [
@@ -39,14 +39,25 @@ before(async () => {
 
 after(() => program?.close());
 
-/** A real pointer click at a window point. */
-function pointerClick({ x, y }, button = 0) {
-  return session.request('POST', '/actions', {
-    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
-      { type: 'pointerMove', duration: 0, origin: 'viewport', x: Math.round(x), y: Math.round(y) },
-      { type: 'pointerDown', button }, { type: 'pointerUp', button }] }],
-  });
+const pointerMoveTo = ({ x, y }) => ({ type: 'pointerMove', duration: 0, origin: 'viewport', x: Math.round(x), y: Math.round(y) });
+
+function pointerActions(actions) {
+  return session.request('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }] });
 }
+
+/** A real pointer click at a window point. */
+function pointerClick(point, button = 0) {
+  return pointerActions([pointerMoveTo(point), { type: 'pointerDown', button }, { type: 'pointerUp', button }]);
+}
+
+const pointerMove = (point) => pointerActions([pointerMoveTo(point)]);
+
+const menuButtonCentre = (name) =>
+  session.execute(
+    "const b = [...document.querySelectorAll('[data-menu-bar] button[aria-haspopup]')].find((x) => x.textContent === arguments[0]).getBoundingClientRect(); return { x: b.left + b.width / 2, y: b.top + b.height / 2 };",
+    [name],
+  );
+const tooltipText = () => session.execute("return document.querySelector('[role=tooltip]')?.textContent ?? null");
 
 const openMenuName = () => session.execute("return document.querySelector('[role=menu]')?.getAttribute('aria-label') ?? null");
 const menuButtons = () =>
@@ -56,17 +67,30 @@ test('the start screen: page title, File and Help menus, the click-away layer an
   assert.equal(await session.title(), PAGE_TITLE);
   await waitForPhase(session, 'UPLOAD');
   assert.deepEqual(await menuButtons(), ['File', 'Help']);
-  await clickText(session, '[data-menu-bar] button', 'File');
-  assert.equal(await openMenuName(), 'File');
+  const file = await menuButtonCentre('File');
+  await pointerMove(file);
+  await waitFor(async () => (await tooltipText()) === 'File operations (Open, Save)', { what: "File's tooltip under the pointer" });
+  await pointerClick(file);
+  await waitFor(async () => (await openMenuName()) === 'File', { what: 'the File menu' });
   assert.deepEqual(
     await session.execute("return [...document.querySelectorAll('[role=menu] [role=menuitem]')].map((b) => b.textContent)"),
     ['New Project', 'Open...', 'Save', 'Save As...'],
   );
+  // The pointer still rests on File, but its tooltip would cover "New Project".
+  assert.equal(await tooltipText(), null);
   await screenshot(session, 'shell-file-menu.png');
-  // The Help button lies under the click-away layer: the click only closes File.
-  await pointerClick(await session.execute(
-    "const b = [...document.querySelectorAll('[data-menu-bar] button')].find((x) => x.textContent === 'Help').getBoundingClientRect(); return { x: b.left + b.width / 2, y: b.top + b.height / 2 };"));
-  assert.equal(await openMenuName(), null);
+  // One click on another button switches menus; the tooltip of a closed menu's button shows on the way.
+  const help = await menuButtonCentre('Help');
+  await pointerMove(help);
+  await waitFor(async () => (await tooltipText()) === 'Documentation & Version Info', { what: "Help's tooltip over the open File menu" });
+  await pointerClick(help);
+  await waitFor(async () => (await openMenuName()) === 'Help', { what: 'the Help menu after one click' });
+  assert.equal(await tooltipText(), null);
+  await screenshot(session, 'shell-menu-switched.png');
+  // Beside the buttons the click-away layer takes the click and only closes the menu.
+  const bar = await session.execute("const r = document.querySelector('[data-menu-bar]').getBoundingClientRect(); return { x: r.left + r.width * 0.6, y: r.top + r.height / 2 };");
+  await pointerClick(bar);
+  await waitFor(async () => (await openMenuName()) === null, { what: 'the Help menu closed by the click-away layer' });
   assert.equal(await session.execute("return document.querySelector('[data-click-away]')"), null);
   await chooseMenu(session, 'Help', 'How-to Guide');
   await waitFor(() => session.execute("return document.querySelector('[role=dialog][aria-label=\"Quarnel Help\"]') !== null"), {

@@ -40,21 +40,31 @@ describe('MenuBar', () => {
     expect(shown).toEqual(menus);
   });
 
-  it('opens one menu at a time; the click-away layer only closes', () => {
+  it('opens one menu at a time; another button switches menus, the click-away layer only closes', () => {
     useAppStore.setState({ phase: 'VISUALIZER' });
     render(<MenuBar />);
     fireEvent.click(menuButton('File'));
     expect(openMenu()).toBe('File');
-    // A click anywhere outside, another button included, lands on the layer.
     fireEvent.click(clickAway());
     expect(openMenu()).toBeNull();
     fireEvent.click(menuButton('Tools'));
     expect(openMenu()).toBe('Tools');
-    // A button pressed from the keyboard while another menu is open switches menus.
     fireEvent.click(menuButton('Help'));
     expect(openMenu()).toBe('Help');
     fireEvent.click(menuButton('Help'));
     expect(openMenu()).toBeNull();
+  });
+
+  it("hides a button's tooltip while its menu is open and shows it again once closed", () => {
+    render(<MenuBar />);
+    const tooltip = () => screen.queryByRole('tooltip')?.textContent ?? null;
+    fireEvent.mouseEnter(menuButton('File').parentElement as HTMLElement);
+    expect(tooltip()).toBe('File operations (Open, Save)');
+    fireEvent.click(menuButton('File'));
+    expect(openMenu()).toBe('File');
+    expect(tooltip()).toBeNull();
+    fireEvent.click(menuButton('File'));
+    expect(tooltip()).toBe('File operations (Open, Save)');
   });
 
   it('View items stay open and their checks follow the flags; the theme item reads Dark Theme at start', () => {

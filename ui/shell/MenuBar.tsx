@@ -64,7 +64,8 @@ interface MenuProps {
 function Menu({ name, open, onToggle, wide = true, children }: MenuProps) {
   return (
     <div className="relative">
-      <Tooltip content={MENU_TOOLTIPS[name]} position="bottom" align="center">
+      {/* The label would cover the menu's first item. */}
+      <Tooltip content={MENU_TOOLTIPS[name]} position="bottom" align="center" disabled={open}>
         <button
           type="button"
           aria-haspopup="menu"
@@ -177,7 +178,8 @@ export function MenuBar() {
           <AppIcon className="h-5 w-auto" />
           <BrandWordmark className="h-3 w-auto" />
         </div>
-        <div className="ml-4 flex items-center gap-1">
+        {/* Above the click-away layer, so one click on another button switches menus. */}
+        <div className="relative z-50 ml-4 flex items-center gap-1">
           <Menu {...menu('File')}>
             <MenuItem icon={<FilePlus size={ICON} />} label="New Project" hover={fileHover} onSelect={closing('File', () => runHandler(handlers().newProject))} />
             <Separator />

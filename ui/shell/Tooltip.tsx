@@ -8,13 +8,16 @@ export interface TooltipProps {
   position?: TooltipPosition;
   align?: TooltipAlign;
   className?: string;
+  /** Keeps the label hidden, hovered or not (a menu button while its menu is open). */
+  disabled?: boolean;
 }
 
 /** A hover label in the top layer; it follows its anchor on scroll and resize. */
-export function Tooltip({ children, content, position = 'right', align = 'center', className = '' }: TooltipProps) {
+export function Tooltip({ children, content, position = 'right', align = 'center', className = '', disabled = false }: TooltipProps) {
   const anchorRef = useRef<HTMLDivElement>(null);
-  const [shown, setShown] = useState(false);
+  const [hovered, setHovered] = useState(false);
   const [point, setPoint] = useState<{ x: number; y: number } | null>(null);
+  const shown = hovered && !disabled;
 
   useLayoutEffect(() => {
     if (!shown) return;
@@ -37,11 +40,8 @@ export function Tooltip({ children, content, position = 'right', align = 'center
       <div
         ref={anchorRef}
         className={`inline-flex ${className}`}
-        onMouseEnter={() => setShown(true)}
-        onMouseLeave={() => {
-          setShown(false);
-          setPoint(null);
-        }}
+        onMouseEnter={() => setHovered(true)}
+        onMouseLeave={() => setHovered(false)}
       >
         {children}
       </div>
