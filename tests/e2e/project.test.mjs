@@ -158,7 +158,7 @@ test('a project saved and opened through the native dialogs comes back with the 
 
 test('a BOM exported through the save dialog, and OK on "open it now" opens it with the default program', async () => {
   await page('window.__quarnelAutomation.openBom(); return true;');
-  await waitFor(() => page("return document.querySelectorAll('tr[data-bom-id]').length === 28"), { what: 'the 28 BOM lines' });
+  await waitFor(() => page("return document.querySelectorAll('tr[data-bom-id]').length === 27"), { what: 'the 27 BOM lines' });
   await screenshot('project-bom-dialog.png');
   await clickButton('Export CSV');
   const bom = join(documents, 'harness_bom.csv');

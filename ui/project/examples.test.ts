@@ -24,11 +24,11 @@ describe('the example workspace files', () => {
     expect(exampleTexts(netlist)).toEqual({ project, bom });
   });
 
-  it('the bill of materials is the builder’s on the project’s rows: 9 connector, 5 terminal and 14 wire lines', () => {
+  it('the bill of materials is the builder’s on the project’s rows: 8 connector, 5 terminal and 14 wire lines (a cavity plug is no connector)', () => {
     const rows = JSON.parse(project).harnessState.rawRows;
     expect(bomCsvText(buildBomItems(rows))).toBe(bom);
     const categories = bom.trimEnd().split('\n').slice(1).map((line) => line.slice(line.lastIndexOf(',') + 2, -1));
-    expect(['Connector', 'Terminal', 'Wire'].map((c) => categories.filter((x) => x === c).length)).toEqual([9, 5, 14]);
+    expect(['Connector', 'Terminal', 'Wire'].map((c) => categories.filter((x) => x === c).length)).toEqual([8, 5, 14]);
   });
 
   it('the project loads to 11 connectors, 22 wires and the 24 rows of the netlist', async () => {
