@@ -4,6 +4,8 @@
 // alternately in the same run. Prints ms / ratio / count lines. The longest
 // main-loop stall is measured by a 1 ms timer on the loop that delivers the
 // page's events, during the download and, as its peer, for as long again idle.
+// Then five checks against a 100 MB manifest (a valid one padded with spaces):
+// the resident memory after them, against the same process before them.
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, openSync, readFileSync, writeSync, closeSync, writeFileSync } from 'node:fs';
 import { randomBytes } from 'node:crypto';
@@ -41,11 +43,25 @@ const manifest = {
   version: '9.0.0',
   platforms: { 'linux-x86_64': { url: `${base}/pkg`, signature: readFileSync(`${pkg}.minisig`).toString('base64') } },
 };
-writeFileSync(routes, JSON.stringify({ '/update.json': { text: JSON.stringify(manifest) }, '/pkg': { file: pkg } }));
+const hugeManifest = join(out, 'huge.json');
+{
+  const head = Buffer.from(JSON.stringify(manifest));
+  const padded = openSync(hugeManifest, 'w');
+  writeSync(padded, head);
+  const spaces = Buffer.alloc(1 << 20, ' ');
+  for (let written = head.length; written < SIZE; written += spaces.length) writeSync(padded, spaces);
+  closeSync(padded);
+}
+writeFileSync(routes, JSON.stringify({
+  '/update.json': { text: JSON.stringify(manifest) }, '/pkg': { file: pkg }, '/huge.json': { file: hugeManifest },
+}));
+
+/** The number after `name` in a probe's output. */
+const figureOf = (text, name) => Number(new RegExp(`${name} ([\\d.]+)`).exec(text)[1]);
 
 function ours() {
   const text = run(join(buildDir, 'bench/update/update_bench'), [`${base}/update.json`, pubkey, cert]);
-  const value = (name) => Number(new RegExp(`${name} ([\\d.]+)`).exec(text)[1]);
+  const value = (name) => figureOf(text, name);
   return {
     ms: value('download_ms'),
     stall: value('max_stall_ms'),
@@ -88,6 +104,12 @@ try {
   const worst = mine.reduce((a, r) => Math.max(a, r.events / Math.ceil(r.bytes / CHUNK)), 0);
   console.log(`count progress_events ${mine[0].events}`);
   console.log(`ratio progress_events_per_chunk ${worst.toFixed(2)}`);
+
+  const checks = run(join(buildDir, 'bench/update/update_bench'), ['--checks', '5', `${base}/huge.json`, cert]);
+  const figure = (name) => figureOf(checks, name);
+  console.log(`mb rss_after_five_100mb_checks ${figure('rss_after_mb').toFixed(1)}`);
+  console.log(`mb rss_before_checks ${figure('rss_before_mb').toFixed(1)}`);
+  console.log(`ms slowest_100mb_check ${figure('check_ms').toFixed(1)}`);
 } finally {
   server.kill('SIGTERM');
 }

@@ -5,11 +5,19 @@
 //
 //   update_bench <manifest url> <pubkey base64> <trusted certificate>
 // prints: download_ms <x>, max_stall_ms <x>, progress_events <n>, bytes <n>
+//
+//   update_bench --checks <n> <manifest url> <trusted certificate>
+// runs n checks against the manifest and prints the resident memory before and
+// after them: rss_before_mb <x>, rss_after_mb <x>, check_ms <x> (the slowest).
 
 #include <glib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <memory>
 #include <optional>
 
@@ -63,9 +71,38 @@ CommandReply run(CommandRouter& router, const std::string& name, json args) {
   return **answer;
 }
 
+// Resident memory now, from /proc/self/statm.
+double resident_mb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+int run_checks(CommandRouter& router, int count) {
+  double before = resident_mb();
+  gint64 slowest = 0;
+  for (int i = 0; i < count; ++i) {
+    gint64 start = g_get_monotonic_time();
+    run(router, "plugin:updater|check", json::object());
+    slowest = std::max(slowest, g_get_monotonic_time() - start);
+  }
+  std::printf("rss_before_mb %.1f\nrss_after_mb %.1f\ncheck_ms %.1f\n", before, resident_mb(), slowest / 1000.0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--checks") {
+    NoDesktop desktop;
+    AppIdentity app{"Quarnel", "0.4.4", "com.quarnelwire.app"};
+    CommandRouter router(build_permission_grants(), ScopeFolders{"/nonexistent", "/nonexistent"}, app, desktop, "bench");
+    UpdaterSetup& setup = updater_setup(app);
+    setup.settings.endpoints = {argv[3]};
+    setup.settings.trusted_certificate = argv[4];
+    return run_checks(router, std::atoi(argv[2]));
+  }
   if (argc != 4) {
     std::fprintf(stderr, "usage: update_bench <manifest url> <pubkey base64> <certificate>\n");
     return 2;

@@ -21,6 +21,15 @@ Error write_error(const std::string& path, int error_number) {
   return failure("failed to write file " + path + ": " + sheet::os_error_text(error_number));
 }
 
+// A folder that exists but takes no new file (a read-only or special file
+// system) would otherwise read as if the target's folder were missing.
+Error temp_file_error(const std::string& path, const std::string& folder, int error_number) {
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return write_error(path, error_number);
+  return failure("failed to write file " + path + ": could not create a temporary file in " + folder + ": " +
+                 sheet::os_error_text(error_number));
+}
+
 // A new file beside the target; removed again unless it was renamed into place.
 class TempFile {
  public:
@@ -89,7 +98,7 @@ Status write_file_atomically(const std::string& path, std::string_view bytes) {
   if (name.empty()) return write_error(path, EISDIR);
 
   std::optional<TempFile> created = TempFile::create(folder, name);
-  if (!created) return write_error(path, errno);
+  if (!created) return temp_file_error(path, folder, errno);
   TempFile& temp = *created;
 
   // A replaced file keeps its permissions; a new one gets the usual 0666 less umask.

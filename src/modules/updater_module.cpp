@@ -229,8 +229,15 @@ void updater_check(ModuleContext& context, std::string_view command, const Comma
       if (!*found) return reply.succeed("null");
       std::uint32_t rid = state().next_rid++;
       auto handle = std::make_shared<UpdateHandle>(UpdateHandle{std::move(**found), nullptr});
-      state().handles.emplace(rid, handle);
       reply.succeed_json(update_description(rid, context.app, handle->update));
+      // The page holds the description now; the download needs only the
+      // package and the version. A newer check replaces the earlier ones (a
+      // download that runs keeps its own).
+      handle->update.manifest.raw = json();
+      handle->update.manifest.notes.reset();
+      handle->update.manifest.pub_date.reset();
+      state().handles.clear();
+      state().handles.emplace(rid, std::move(handle));
     });
   });
 }

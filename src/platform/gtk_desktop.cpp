@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/gobject_ptr.h"
+#include "platform/dialog_text.h"
 #include "platform/file_filters.h"
 #include "platform/glib_ptr.h"
 #include "platform/open_default.h"
@@ -30,7 +31,8 @@ struct Chooser {
 
 GtkFileChooserNative* new_chooser(GtkWindow* parent, GtkFileChooserAction action,
                                   const std::optional<std::string>& title, const char* accept) {
-  return gtk_file_chooser_native_new(title ? title->c_str() : nullptr, parent, action, accept, "_Cancel");
+  const std::optional<std::string> shown = title ? std::optional(bounded_dialog_text(*title)) : std::nullopt;
+  return gtk_file_chooser_native_new(shown ? shown->c_str() : nullptr, parent, action, accept, "_Cancel");
 }
 
 template <typename Answer>
@@ -112,11 +114,11 @@ void confirm_replace(GtkWindow* parent, const std::string& path, std::function<v
   GtkWidget* dialog = gtk_message_dialog_new(parent, kBoxFlags,
                                              GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
                                              "A file named “%s” already exists.  Do you want to replace it?",
-                                             as_path.filename().c_str());
+                                             bounded_dialog_text(as_path.filename().string()).c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog),
                                            "The file already exists in “%s”.  Replacing it will overwrite its "
                                            "contents.",
-                                           as_path.parent_path().filename().c_str());
+                                           bounded_dialog_text(as_path.parent_path().filename().string()).c_str());
   gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   struct Pending {
@@ -190,8 +192,8 @@ void GtkDesktop::message_dialog(MessageRequest request, std::function<void(bool)
   GtkWidget* dialog = gtk_message_dialog_new(window_, kBoxFlags,
                                              message_type(request.kind),
                                              request.ok_cancel ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s",
-                                             request.text.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), request.title.c_str());
+                                             bounded_dialog_text(request.text).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), bounded_dialog_text(request.title).c_str());
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   auto pending = std::make_unique<std::function<void(bool)>>(std::move(done));
   g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* box, gint response, gpointer data) {

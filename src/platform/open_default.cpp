@@ -14,9 +14,8 @@ namespace quarnel {
 
 namespace {
 
-// The system error number behind a GIO error, where there is one.
+// The system error number behind a GIO error.
 int error_number(const GError* error) {
-  if (error->domain != G_IO_ERROR) return error->code;
   switch (error->code) {
     case G_IO_ERROR_NOT_FOUND:
       return ENOENT;
@@ -35,13 +34,18 @@ Status launch(const char* uri) {
   GError* raw_error = nullptr;
   if (g_app_info_launch_default_for_uri(uri, nullptr, &raw_error)) return success();
   GErrorPtr error(raw_error);
-  std::string message = error ? error->message : "the file could not be opened";
-  while (!message.empty() && (message.back() == ' ' || message.back() == '\n')) message.pop_back();
-  int code = error ? error_number(error.get()) : EIO;
-  return failure(message + " (os error " + std::to_string(code) + ")");
+  return failure(launch_error_text(error.get()));
 }
 
 }  // namespace
+
+std::string launch_error_text(const GError* error) {
+  std::string message = error && error->message ? error->message : "the file could not be opened";
+  while (!message.empty() && (message.back() == ' ' || message.back() == '\n')) message.pop_back();
+  // Another domain's code is no system error number: its message says it all.
+  if (error && error->domain != G_IO_ERROR) return message;
+  return message + " (os error " + std::to_string(error ? error_number(error) : EIO) + ")";
+}
 
 Status open_with_default_program(std::string_view path) {
   std::string text(path);

@@ -16,8 +16,11 @@ namespace {
 constexpr gsize kChunkBytes = 256 * 1024;
 
 
-gboolean accept_test_certificate(SoupMessage*, GTlsCertificate* peer, GTlsCertificateFlags, gpointer trusted) {
-  return g_tls_certificate_is_same(peer, G_TLS_CERTIFICATE(trusted));
+// The test certificate is its own authority, and holds for the names it
+// carries only: an unknown authority is the one failure it may have.
+gboolean accept_test_certificate(SoupMessage*, GTlsCertificate* peer, GTlsCertificateFlags errors, gpointer trusted) {
+  return g_tls_certificate_is_same(peer, G_TLS_CERTIFICATE(trusted)) &&
+         (errors & ~G_TLS_CERTIFICATE_UNKNOWN_CA) == 0;
 }
 
 // A redirect may not leave https: the request is cancelled before it is sent.
@@ -35,12 +38,30 @@ void on_restarted(SoupMessage* message, gpointer data) {
   g_cancellable_cancel(guard->cancellable.get());
 }
 
-Error from_gerror(GError* raw, const char* fallback) {
+Error from_gerror(GError* raw, const char* fallback, std::chrono::seconds stall_timeout) {
   GErrorPtr error(raw);
+  if (stall_timeout.count() > 0 && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
+    return failure(stalled_text(stall_timeout));
+  }
   return failure(error && error->message ? error->message : fallback);
 }
 
+// The session counts whole seconds; a part of one counts as one. The shorter
+// of the caller's time-out and the stall limit holds.
+guint session_timeout_seconds(const HttpGet& request) {
+  guint seconds = static_cast<guint>(request.stall_timeout.count());
+  if (request.options.timeout_ms) {
+    guint asked = (*request.options.timeout_ms + 999) / 1000;
+    if (seconds == 0 || asked < seconds) seconds = asked;
+  }
+  return seconds;
+}
+
 }  // namespace
+
+std::string stalled_text(std::chrono::seconds stall_timeout) {
+  return "the server sent no data for " + std::to_string(stall_timeout.count()) + " seconds; the request was given up";
+}
 
 Status require_https(std::string_view url) {
   GUri* parsed = g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr);
@@ -54,10 +75,11 @@ Status http_get(const HttpGet& request) {
   if (auto https = require_https(request.url); !https) return https;
   const RequestOptions& options = request.options;
   GObjectPtr<SoupSession> session(soup_session_new_with_options("user-agent", request.user_agent.c_str(), nullptr));
-  if (options.timeout_ms) {
-    // The session counts whole seconds; a part of one counts as one.
-    soup_session_set_timeout(session.get(), (*options.timeout_ms + 999) / 1000);
-  }
+  guint timeout = session_timeout_seconds(request);
+  // A caller's time-out shorter than the stall limit keeps the client's own text.
+  std::chrono::seconds stall =
+      timeout == request.stall_timeout.count() ? request.stall_timeout : std::chrono::seconds(0);
+  if (timeout > 0) soup_session_set_timeout(session.get(), timeout);
   if (!options.proxy.empty()) {
     GObjectPtr<GProxyResolver> resolver(g_simple_proxy_resolver_new(options.proxy.c_str(), nullptr));
     soup_session_set_proxy_resolver(session.get(), resolver.get());
@@ -82,7 +104,7 @@ Status http_get(const HttpGet& request) {
     GErrorPtr ignored(raw_error);
     return require_https(guard.refused);
   }
-  if (!body) return from_gerror(raw_error, "the request failed");
+  if (!body) return from_gerror(raw_error, "the request failed", stall);
 
   ResponseHead head;
   head.status = soup_message_get_status(message.get());
@@ -101,9 +123,9 @@ Status http_get(const HttpGet& request) {
   for (;;) {
     gsize count = 0;
     bool read = g_input_stream_read_all(body.get(), buffer.data(), buffer.size(), &count, nullptr, &raw_error);
-    if (!read) return from_gerror(raw_error, "the download failed");
+    if (!read) return from_gerror(raw_error, "the download failed", stall);
     if (count == 0) break;
-    if (request.on_chunk) request.on_chunk(std::string_view(buffer.data(), count));
+    if (request.on_chunk && !request.on_chunk(std::string_view(buffer.data(), count))) break;
     if (count < buffer.size()) break;
   }
   g_input_stream_close(body.get(), nullptr, nullptr);

@@ -3,6 +3,7 @@
 // the main loop. Certificates and host names are verified against the system's
 // authorities; a test build also trusts exactly its one test certificate.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,12 +37,19 @@ struct HttpGet {
   std::string trusted_certificate;
   // After the head: false stops without reading the body.
   std::function<bool(const ResponseHead&)> on_head;
-  // Every piece of the body as it arrives.
-  std::function<void(std::string_view)> on_chunk;
+  // Every piece of the body as it arrives; false stops reading.
+  std::function<bool(std::string_view)> on_chunk;
   RequestOptions options = {};
+  // The longest wait for any byte (connecting, the head, each piece of the
+  // body) before the request is given up; zero waits for ever.
+  std::chrono::seconds stall_timeout{0};
 };
 
-// Fails with the HTTP client's own text (no connection, TLS, a cut body).
+// A request given up after `stall_timeout` without a byte.
+std::string stalled_text(std::chrono::seconds stall_timeout);
+
+// Fails with the HTTP client's own text (no connection, TLS, a cut body), or
+// with `stalled_text` once the server has sent nothing for `stall_timeout`.
 Status http_get(const HttpGet& request);
 
 // "https" only; the text otherwise.

@@ -68,6 +68,14 @@ TEST(AtomicWrite, FailuresSayWhy) {
   ASSERT_FALSE(onto_folder);
   EXPECT_EQ(onto_folder.error(), "failed to write file " + folder + ": Is a directory (os error 21)");
   EXPECT_TRUE(fs::is_empty(temp.path() / "folder"));
+
+  // The folder exists, but its file system takes no new file: the text says
+  // which step failed.
+  Status in_proc = write_file_atomically("/proc/a.qnl", "x");
+  ASSERT_FALSE(in_proc);
+  EXPECT_EQ(in_proc.error(),
+            "failed to write file /proc/a.qnl: could not create a temporary file in /proc: No such file or directory "
+            "(os error 2)");
 }
 
 TEST(AtomicWrite, ConcurrentSavesOfOnePathLeaveOneWholeContent) {

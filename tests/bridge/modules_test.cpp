@@ -241,9 +241,17 @@ TEST(ShellRule, WhichAddressesMayOpen) {
                         Case{"https://-x.org", false}, Case{"file:///etc/passwd", false}, Case{"/usr/bin/xterm", false},
                         Case{"ftp://x.org", false}, Case{"javascript:alert(1)", false}, Case{"tel:1", false},
                         Case{"https://ab", true}, Case{"https://a\nb", false}, Case{"https://a\rb", false},
-                        Case{"https://ab\n", true}, Case{"tel:+4912", false}, Case{"HTTPS://x.org", false},
-                        Case{"mailto:_x", true}, Case{" https://x.org", false}}) {
+                        Case{"https://ab\n", false}, Case{"tel:+4912", false}, Case{"HTTPS://x.org", false},
+                        Case{"mailto:_x", true}, Case{" https://x.org", false},
+                        // Control characters anywhere: a launcher would cut the address at one.
+                        Case{"https://x.org/a\tb", false}, Case{"https://x.org/\x7F", false},
+                        Case{"https://x.org/\xC2\x85", false}, Case{"https://x.org/\xC2\xA0", true},
+                        Case{"https://x.org/\xC3\xA9", true}}) {
     EXPECT_EQ(address_may_open(c.address), c.allowed) << c.address;
+  }
+  // A NUL inside the text (not the end of a C string).
+  for (std::string_view address : {std::string_view("mailto:a@b\0c", 12), std::string_view("https://x.org\0", 14)}) {
+    EXPECT_FALSE(address_may_open(address)) << "NUL in " << address.substr(0, address.find('\0'));
   }
 }
 
@@ -260,6 +268,9 @@ TEST_F(ModulesTest, ShellOpenFollowsTheRule) {
   EXPECT_EQ(call("plugin:shell|open", json{{"path", "https://example.com/help"}}), ok("null"));
   EXPECT_EQ(call("plugin:shell|open", json{{"path", "/usr/bin/xterm"}}),
             err("not allowed to open address: /usr/bin/xterm"));
+  const std::string with_nul("mailto:a@b\0c", 12);
+  EXPECT_EQ(call("plugin:shell|open", json::parse(R"({"path":"mailto:a@b\u0000c"})")),
+            err("not allowed to open address: " + with_nul));
   EXPECT_EQ(harness.desktop.opened_addresses, (std::vector<std::string>{"https://example.com/help"}));
 }
 

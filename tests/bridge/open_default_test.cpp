@@ -1,6 +1,7 @@
 // Opening a file with the desktop's default program: the path reaches the
 // program as exactly one argument, whatever characters it holds.
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 #include <thread>
 
 #include "commands/open_file_system.h"
+#include "platform/glib_ptr.h"
+#include "platform/open_default.h"
 #include "test_support.h"
 
 namespace quarnel::testing {
@@ -31,7 +34,11 @@ class DefaultProgram : public ::testing::Test {
     write_text(temp / "data/applications/quarnel-test-viewer.desktop",
                "[Desktop Entry]\nType=Application\nName=Test viewer\nExec=" + handler +
                    " %f\nMimeType=text/plain;\nNoDisplay=true\n");
-    write_text(temp / "config/mimeapps.list", "[Default Applications]\ntext/plain=quarnel-test-viewer.desktop\n");
+    write_text(temp / "data/applications/quarnel-test-browser.desktop",
+               "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" + handler +
+                   " %u\nMimeType=x-scheme-handler/https;\nNoDisplay=true\n");
+    write_text(temp / "config/mimeapps.list", "[Default Applications]\ntext/plain=quarnel-test-viewer.desktop\n"
+               "x-scheme-handler/https=quarnel-test-browser.desktop\n");
     ::setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
     ::setenv("XDG_DATA_DIRS", (temp / "data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
@@ -69,6 +76,33 @@ TEST_F(DefaultProgram, MissingFileIsTheSystemsError) {
   ASSERT_FALSE(opened);
   EXPECT_EQ(opened.error(), "No such file or directory (os error 2)");
   EXPECT_FALSE(open_file_system(""));
+}
+
+// Only GIO's codes stand for system error numbers; another domain's code is not one.
+TEST(LaunchErrorText, OnlyGioErrorsCarryAnOsErrorNumber) {
+  struct Case {
+    GQuark domain;
+    int code;
+    const char* message;
+    const char* text;
+  };
+  const Case cases[] = {
+      {G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found\n", "Not found (os error 2)"},
+      {G_IO_ERROR, G_IO_ERROR_FAILED, "Failed", "Failed (os error 5)"},
+      {G_URI_ERROR, G_URI_ERROR_BAD_PATH, "Invalid path", "Invalid path"},
+      {G_SPAWN_ERROR, G_SPAWN_ERROR_TOO_BIG, "Argument list too long", "Argument list too long"},
+  };
+  for (const Case& c : cases) {
+    GErrorPtr error(g_error_new_literal(c.domain, c.code, c.message));
+    EXPECT_EQ(launch_error_text(error.get()), c.text) << c.message;
+  }
+}
+
+// An address longer than one program argument may be: the launcher's own error.
+TEST_F(DefaultProgram, AVeryLongAddressFailsWithTheLaunchersOwnText) {
+  Status opened = open_uri_with_default_program("https://x.org/" + std::string(3 << 20, 'a'));
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error().find("(os error"), std::string::npos) << opened.error().substr(0, 200);
 }
 
 }  // namespace

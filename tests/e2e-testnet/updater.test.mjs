@@ -154,6 +154,10 @@ test('About shows the version; a tampered package is refused and a signed new bu
   const statuses = JSON.parse(readFileSync(statusFile, 'utf8'));
   assert.deepEqual(readFileSync(program), readFileSync(build), 'the executable was replaced by the new build');
   assert.match(readFileSync(marker, 'utf8'), /^new build/);
+  // The refused package never read as installed: "Finished" comes only once a package is verified.
+  const refusedRun = statuses.slice(statuses.indexOf('Checking for updates...'), statuses.lastIndexOf('Checking for updates...'));
+  assert.ok(refusedRun.includes(refused), `the refused run: ${refusedRun}`);
+  assert.equal(refusedRun.includes(INSTALLED), false, `the refused run: ${refusedRun}`);
   const fromThisRun = statuses.slice(statuses.lastIndexOf('Checking for updates...'));
   assert.equal(fromThisRun[1], 'Update 0.5.0 found! Downloading...');
   const percentages = fromThisRun.filter((s) => /^Downloading: \d+%$/.test(s));

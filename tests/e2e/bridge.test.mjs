@@ -162,6 +162,17 @@ test('alert returns before its box is closed; the box is titled with the product
   await waitForNoWindow(display, 'Quarnel');
 });
 
+// GTK once took minutes to lay out a 1.6 MB label, with the whole host frozen:
+// the box gets a bounded text, and the bridge answers while it is open.
+test('an alert with a 1.6 MB text shows its box and the bridge keeps answering', async () => {
+  await session.execute("alert('Leitung Ø 1,5 mm² 線束 '.repeat(80000)); return 0;");
+  const box = await findWindow(display, 'Quarnel');
+  const [answer] = await invoke(['plugin:app|version', {}]);
+  assert.equal(answer.ok, true, JSON.stringify(answer));
+  await dismissDialog(display, box, 'Return');
+  await waitForNoWindow(display, 'Quarnel');
+});
+
 test("the page's confirm asks for the confirm box, which the grants refuse", async () => {
   const answer = await session.executeAsync(
     `const done = arguments[arguments.length - 1];

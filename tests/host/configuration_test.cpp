@@ -77,6 +77,11 @@ TEST(SemanticVersion, ParsesAndOrders) {
   EXPECT_FALSE(parse_semantic_version("01.4.4"));
   EXPECT_FALSE(parse_semantic_version("0.4.4-"));
   EXPECT_FALSE(parse_semantic_version("v0.4.4"));
+  // Numeric pre-release identifiers have no leading zero; build metadata may.
+  EXPECT_FALSE(parse_semantic_version("1.0.0-01"));
+  EXPECT_TRUE(parse_semantic_version("1.0.0-0a"));
+  EXPECT_TRUE(parse_semantic_version("1.2.3+001"));
+  EXPECT_TRUE(parse_semantic_version("1.2.3-rc.0+001.02"));
   const char* ordered[] = {"0.4.3", "0.4.4-alpha", "0.4.4-alpha.1", "0.4.4-alpha.beta", "0.4.4-beta.2",
                            "0.4.4-beta.11", "0.4.4", "0.4.10", "1.0.0"};
   for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {

@@ -1,11 +1,13 @@
-// The Debian package that `make package` builds: its fields, its files, and the
-// packaged program started once from the extracted package in a real window.
+// The Debian package that `make package` builds: its fields, its files, what
+// Debian's own checker (lintian) says of it, and the packaged program started
+// once from the extracted package in a real window.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { gunzipSync } from 'node:zlib';
 import { WINDOW_TITLE, closeWindow, findWindow, startDisplay } from '../e2e/webdriver.mjs';
 
 const folder = resolve(process.env.QUARNEL_PACKAGE_DIR ?? 'build-package');
@@ -43,6 +45,31 @@ test('it holds the program, its desktop entry and its hicolor icon', () => {
   assert.match(entry, /^Icon=quarnel$/m);
   assert.match(entry, /^Type=Application$/m);
   assert.match(readFileSync(join(extracted, 'usr/share/icons/hicolor/scalable/apps/quarnel.svg'), 'utf8'), /<svg/);
+});
+
+test('it carries its copyright file, changelog and manual page', () => {
+  const doc = join(extracted, 'usr/share/doc/quarnel');
+  const copyright = readFileSync(join(doc, 'copyright'), 'utf8');
+  assert.match(copyright, /^Format: https:\/\/www\.debian\.org\/doc\/packaging-manuals\/copyright-format\/1\.0\/$/m);
+  // What the executable carries: the page's libraries, the JSON library and the embedded fonts.
+  for (const part of ['node_modules/react/*', 'node_modules/@xyflow/react/*', 'node_modules/jspdf/*', 'nlohmann-json/*',
+    'fonts/DejaVuSans.ttf']) {
+    assert.ok(copyright.includes(`Files: ${part}`), part);
+  }
+  for (const licence of ['Expat', 'ISC', 'bitstream-vera']) assert.match(copyright, new RegExp(`^License: ${licence}$`, 'm'));
+  const version = JSON.parse(readFileSync('package.json', 'utf8')).version;
+  const changelog = gunzipSync(readFileSync(join(doc, 'changelog.gz'))).toString();
+  assert.ok(changelog.startsWith(`quarnel (${version}) `), changelog.split('\n')[0]);
+  const manual = gunzipSync(readFileSync(join(extracted, 'usr/share/man/man1/quarnel.1.gz'))).toString();
+  assert.match(manual, /^\.TH QUARNEL 1 /m);
+});
+
+test('lintian reports no error', () => {
+  const checked = spawnSync('lintian', ['--fail-on', 'error', '--tag-display-limit', '0', deb], { encoding: 'utf8' });
+  assert.equal(checked.error, undefined, 'lintian runs');
+  const tags = `${checked.stdout}${checked.stderr}`;
+  assert.doesNotMatch(tags, /^E: /m, tags);
+  assert.equal(checked.status, 0, tags);
 });
 
 test('the packaged program opens its window and ends with status 0 when it is closed', async () => {

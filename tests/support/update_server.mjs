@@ -9,7 +9,10 @@
 //     "/slow": { "file": "...", "pieceDelayMs": 100 },   (64 KiB pieces, a pause before each)
 //     "/gone": { "status": 404 }, "/empty": { "status": 204 },
 //     "/guarded": { "text": "...", "requireHeader": ["x-token", "abc"] },   (403 without it)
-//     "/moved": { "status": 302, "location": "http://127.0.0.1:1/x" } }
+//     "/moved": { "status": 302, "location": "http://127.0.0.1:1/x" },
+//     "/stall": { "file": "...", "stallAfter": 1000 },   (the head and 1000 bytes, then nothing, the connection open)
+//     "/silent": { "silent": true },                      (no answer at all, the connection open)
+//     "/big": { "file": "...", "announce": 999999 } }     (that Content-Length whatever the body)
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:https';
 
@@ -33,6 +36,7 @@ const server = createServer({ cert: readFileSync(certFile), key: readFileSync(ke
     response.end();
     return;
   }
+  if (route.silent) return;
   const answer = () => {
     const status = route.status ?? 200;
     if (!route.file && route.text === undefined) {
@@ -42,8 +46,14 @@ const server = createServer({ cert: readFileSync(certFile), key: readFileSync(ke
     }
     const size = route.file ? statSync(route.file).size : Buffer.byteLength(route.text);
     const headers = { 'Content-Type': route.type ?? 'application/octet-stream' };
-    if (!route.noLength) headers['Content-Length'] = String(size);
+    if (!route.noLength) headers['Content-Length'] = String(route.announce ?? size);
     response.writeHead(status, route.reason, headers);
+    if (route.stallAfter !== undefined) {
+      const bytes = route.file ? readFileSync(route.file) : Buffer.from(route.text);
+      response.flushHeaders();
+      if (route.stallAfter > 0) response.write(bytes.subarray(0, route.stallAfter));
+      return;
+    }
     if (route.text !== undefined) {
       response.end(route.text);
       return;

@@ -26,6 +26,8 @@ TEST(InstallKind, TheFirstBytesDecide) {
       {"\x7F" "ELF\x02\x01\x01", PackageFormat::elf},
       {"!<arch>\ndebian-binary   1700000000", PackageFormat::deb},
       {"!<arch>\ncontrol.tar.gz  ", PackageFormat::unknown},  // an ar archive that is no Debian package
+      {"!<arch>\nx/debian-binary  ", PackageFormat::unknown},  // the name must be the first member's
+      {"!<arch>\ncontrol.tar.gz  0  0  0  100644  4  `\ndebian-binary", PackageFormat::unknown},
       {"PK\x03\x04rest", PackageFormat::zip},
       {"PK\x05\x06", PackageFormat::zip},
       {"PK\x07\x08", PackageFormat::zip},
@@ -68,7 +70,8 @@ TEST(Installer, AFolderTheUserCannotWriteKeepsTheOldProgram) {
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(text, "failed to write file " + program + ": Permission denied (os error 13)");
+  EXPECT_EQ(text, "failed to write file " + program + ": could not create a temporary file in " +
+                      fs::path(program).parent_path().string() + ": Permission denied (os error 13)");
   EXPECT_EQ(read_text(program), "\x7F" "ELF old");
   EXPECT_EQ(fs::status(program).permissions(), fs::perms(0755));
 }

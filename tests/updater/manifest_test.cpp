@@ -82,6 +82,8 @@ TEST(Manifest, ChoosesTheFirstKeyWithBothFields) {
        "",
        "None of the fallback platforms `[\"linux-x86_64\"]` were found in the response `platforms` object"},
       {"top level", {{"url", "https://h/top"}, {"signature", "s"}}, "deb", "https://h/top"},
+      {"platforms null: the top level", {{"platforms", nullptr}, {"url", "https://h/top"}, {"signature", "s"}}, "deb",
+       "https://h/top"},
       {"top level without url", {{"signature", "s"}}, "", "the `url` field was not set on the updater response"},
       {"top level without signature", {{"url", "https://h/top"}}, "",
        "the `signature` field was not set on the updater response"},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "update_fixture.h"
 #include "updater/minisign.h"
 
@@ -19,14 +22,20 @@ std::string base64_of(const std::string& bytes) {
 
 std::string decoded(const std::string& base64) { return decode_base64(base64).value(); }
 
-// The signature file with its second line (algorithm, key id, signature) changed.
-std::string with_signature_line(const std::string& signature_base64, const std::function<void(std::string&)>& change) {
-  std::string file = decoded(signature_base64);
-  auto start = file.find('\n') + 1;
-  auto end = file.find('\n', start);
+// A minisign file (base64) with the decoded bytes of one of its lines changed.
+std::string with_line(const std::string& file_base64, int line, const std::function<void(std::string&)>& change) {
+  std::string file = decoded(file_base64);
+  std::size_t start = 0;
+  for (int i = 0; i < line; ++i) start = file.find('\n', start) + 1;
+  auto end = std::min(file.find('\n', start), file.size());
   std::string raw = decode_base64(file.substr(start, end - start)).value();
   change(raw);
   return base64_of(file.substr(0, start) + base64_of(raw) + file.substr(end));
+}
+
+// The signature file with its second line (algorithm, key id, signature) changed.
+std::string with_signature_line(const std::string& signature_base64, const std::function<void(std::string&)>& change) {
+  return with_line(signature_base64, 1, change);
 }
 
 class MinisignTest : public SignedWorldTest {};
@@ -77,6 +86,12 @@ TEST_F(MinisignTest, RefusesWithTheVerifierTexts) {
       {"key id changed", key->public_base64,
        with_signature_line(hashed, [](std::string& raw) { raw[2] ^= 1; }), bytes, kDifferentKeyText},
       {"no public key (the default build)", "", hashed, bytes, kInvalidEncodingText},
+      {"public key one byte too long", with_line(key->public_base64, 1, [](std::string& raw) { raw += 'k'; }), hashed,
+       bytes, kInvalidEncodingText},
+      {"signature one byte too long", key->public_base64,
+       with_signature_line(hashed, [](std::string& raw) { raw += 's'; }), bytes, kInvalidEncodingText},
+      {"global signature one byte too long", key->public_base64,
+       with_line(hashed, 3, [](std::string& raw) { raw += 'g'; }), bytes, kInvalidEncodingText},
       {"public key of another algorithm", base64_of("untrusted comment: k\n" + base64_of("Xx" + std::string(40, 'k'))),
        hashed, bytes, kUnsupportedAlgorithmText},
   };

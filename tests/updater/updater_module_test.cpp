@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -126,6 +128,8 @@ TEST_F(UpdaterModuleTest, CheckAnswersByTheManifestEndpoint) {
       {"newer, answered slowly", {{"text", manifest("0.5.0")}, {"delayMs", 300}}, "update"},
       {"404", {{"status", 404}, {"text", manifest("9.0.0")}}, updater::kNoValidReleaseText},
       {"500", {{"status", 500}}, updater::kNoValidReleaseText},
+      {"304", {{"status", 304}}, updater::kNoValidReleaseText},
+      {"300 with nowhere to go", {{"status", 300}, {"text", manifest("9.0.0")}}, updater::kNoValidReleaseText},
       {"not JSON", {{"text", "<html>"}}, "the release JSON could not be read: "},
       {"no version", {{"text", R"({"platforms":{}})"}}, "missing field `version`"},
       {"version not a text", {{"text", R"({"version":1})"}}, "invalid type: integer `1`, expected a string for `version`"},
@@ -194,13 +198,38 @@ TEST_F(UpdaterModuleTest, CheckOptionsTheModuleTakes) {
   }
 }
 
-TEST_F(UpdaterModuleTest, AHundredMegabyteManifestIsReadAndRefused) {
-  std::string body(100 * 1024 * 1024, ' ');
-  body += "{not json";
-  world->set_routes({{"/update.json", {{"file", world->write("huge.json", body)}}}});
-  CommandReply reply = call("plugin:updater|check");
-  EXPECT_FALSE(reply.ok);
-  EXPECT_EQ(reply.text.rfind("the release JSON could not be read: ", 0), 0u) << reply.text;
+// A manifest is read up to 1 MiB: one that announces more is not read, and one
+// that sends more without saying so is cut off there.
+TEST_F(UpdaterModuleTest, TheManifestIsReadUpToOneMebibyte) {
+  const std::string too_large = "the release JSON is larger than the 1 MiB an update may take";
+  const std::string head = json{{"version", "0.5.0"}, {"url", world->url("/p")}, {"signature", "s"}}.dump();
+  auto padded = [&](std::size_t size) { return head + std::string(size - head.size(), ' '); };
+  struct Case {
+    const char* name;
+    std::string body;
+    json route;
+    std::string answer;  // "update" or the failure text
+  };
+  const Case cases[] = {
+      {"exactly 1 MiB", padded(1 << 20), json::object(), "update"},
+      {"exactly 1 MiB, no length", padded(1 << 20), {{"noLength", true}}, "update"},
+      {"one byte more", padded((1 << 20) + 1), json::object(), too_large},
+      {"one byte more, no length", padded((1 << 20) + 1), {{"noLength", true}}, too_large},
+      {"100 MB", padded(100 << 20), json::object(), too_large},
+      {"100 MB, no length", padded(100 << 20), {{"noLength", true}}, too_large},
+      {"a small body that announces more", head, {{"announce", (1 << 20) + 1}}, too_large},
+  };
+  for (const Case& c : cases) {
+    json route = c.route;
+    route["file"] = world->write("manifest.json", c.body);
+    world->set_routes({{"/update.json", route}});
+    CommandReply reply = call("plugin:updater|check");
+    if (c.answer == "update") {
+      EXPECT_TRUE(reply.ok && reply.text != "null") << c.name << ": " << reply.text.substr(0, 200);
+    } else {
+      EXPECT_EQ(reply, err(c.answer)) << c.name;
+    }
+  }
 }
 
 TEST_F(UpdaterModuleTest, CheckDescribesTheUpdateAndFailsWithTheClientsText) {
@@ -241,6 +270,15 @@ TEST_F(UpdaterModuleTest, CheckDescribesTheUpdateAndFailsWithTheClientsText) {
   world->set_routes({{"/moved", {{"status", 302}, {"location", world->url("/update.json")}}},
                      {"/update.json", {{"status", 204}}}});
   EXPECT_EQ(call("plugin:updater|check"), ok("null"));
+  // The test certificate names 127.0.0.1 only: under another name it is not trusted.
+  const std::string by_name = "https://localhost:" + std::to_string(world->port) + "/update.json";
+  for (const std::string& endpoint : {by_name, world->url("/elsewhere")}) {
+    world->set_routes({{"/elsewhere", {{"status", 302}, {"location", by_name}}}, {"/update.json", {{"status", 204}}}});
+    setup().settings.endpoints = {endpoint};
+    CommandReply other_name = call("plugin:updater|check");
+    EXPECT_FALSE(other_name.ok) << endpoint << " gave " << other_name.text;
+    EXPECT_NE(other_name.text, updater::kNoValidReleaseText) << endpoint;
+  }
 }
 
 TEST_F(UpdaterModuleTest, DownloadSendsItsEventsThenReplacesTheExecutable) {
@@ -291,6 +329,7 @@ TEST_F(UpdaterModuleTest, BadPackagesInstallNothing) {
       {"404", good, {{"status", 404}}, signature, "Download request failed with status: 404 Not Found"},
       {"500 with its own reason", good, {{"status", 500}, {"reason", "Broken Mirror"}}, signature,
        "Download request failed with status: 500 Broken Mirror"},
+      {"304", good, {{"status", 304}}, signature, "Download request failed with status: 304 Not Modified"},
       {"closed mid-download", good, {{"closeAfter", 100000}}, signature, "*"},
       {"not a package kind", "plain text", json::object(), "", updater::kInvalidFormatText},
   };
@@ -300,8 +339,13 @@ TEST_F(UpdaterModuleTest, BadPackagesInstallNothing) {
     offer("0.5.0", file, sig, c.route);
     CommandReply checked = call("plugin:updater|check");
     ASSERT_TRUE(checked.ok) << c.name;
+    channel.events.clear();
     CommandReply reply = install(json::parse(checked.text)["rid"]);
     EXPECT_FALSE(reply.ok) << c.name;
+    auto names = event_names();
+    // "Finished" comes once the package is verified, before it is installed.
+    const bool verified = c.text == updater::kInvalidFormatText;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Finished"), verified ? 1 : 0) << c.name;
     if (c.text.back() == '*') {
       EXPECT_EQ(reply.text.rfind(c.text.substr(0, c.text.size() - 1), 0), 0u) << c.name << " gave " << reply.text;
       EXPECT_NE(reply.text, updater::kVerificationFailedText) << c.name;
@@ -363,6 +407,94 @@ TEST_F(UpdaterModuleTest, OneInstallAtATime) {
   std::uint32_t broken = found("\x7F" "ELF second", {{"status", 404}});
   EXPECT_FALSE(install(broken).ok);
   EXPECT_EQ(install(found("\x7F" "ELF third")), ok("null"));
+}
+
+// A server that stops sending, or never answers, ends the call with a text
+// once the stall limit has passed, and the next install may start.
+TEST_F(UpdaterModuleTest, AStalledRequestEndsAndFreesTheInstallLock) {
+  setup().settings.limits.stall = std::chrono::seconds(1);
+  const std::string stalled = updater::stalled_text(std::chrono::seconds(1));
+  EXPECT_EQ(stalled, "the server sent no data for 1 seconds; the request was given up");
+  const std::string next = "\x7F" "ELF" + std::string(300000, 'n');
+  struct Case {
+    const char* name;
+    json route;
+  };
+  const Case cases[] = {
+      {"stops after some bytes", {{"stallAfter", 100000}}},
+      {"stops after some bytes, no length", {{"stallAfter", 100000}, {"noLength", true}}},
+      {"sends the head only", {{"stallAfter", 0}}},
+      {"never answers", {{"silent", true}}},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t rid = found(next, c.route);
+    EXPECT_EQ(install(rid), err(stalled)) << c.name;
+    EXPECT_EQ(read_text(program), kOldProgram) << c.name;
+  }
+  // Closed mid-download: an end too.
+  EXPECT_FALSE(install(found(next, {{"closeAfter", 1000}})).ok);
+  EXPECT_EQ(install(found(next)), ok("null")) << "the lock was freed";
+  EXPECT_EQ(read_text(program), next);
+
+  world->set_routes({{"/update.json", {{"silent", true}}}});
+  EXPECT_EQ(call("plugin:updater|check"), err(stalled));
+}
+
+TEST_F(UpdaterModuleTest, APackageLargerThanTheLimitIsRefused) {
+  setup().settings.limits.package_bytes = 300000;
+  const std::string at_limit = "\x7F" "ELF" + std::string(300000 - 4, 'p');
+  const std::string announced = "the update package the server announces is larger than the 300000 bytes an update may take";
+  const std::string received = "the update package is larger than the 300000 bytes an update may take";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    json route;
+    std::string text;  // empty: installed
+  };
+  const Case cases[] = {
+      {"at the limit", at_limit, json::object(), ""},
+      {"at the limit, no length", at_limit, {{"noLength", true}}, ""},
+      {"one byte more", at_limit + "p", json::object(), announced},
+      {"one byte more, no length", at_limit + "p", {{"noLength", true}}, received},
+      {"a small package that announces more", "\x7F" "ELF small", {{"announce", 300001}}, announced},
+  };
+  for (const Case& c : cases) {
+    write_text(program, kOldProgram);
+    channel.events.clear();
+    CommandReply reply = install(found(c.bytes, c.route));
+    if (c.text.empty()) {
+      EXPECT_EQ(reply, ok("null")) << c.name;
+      EXPECT_EQ(read_text(program), c.bytes) << c.name;
+    } else {
+      EXPECT_EQ(reply, err(c.text)) << c.name;
+      EXPECT_EQ(read_text(program), kOldProgram) << c.name;
+    }
+  }
+  EXPECT_EQ(updater::UpdateLimits{}.package_bytes, std::uint64_t{512} << 20);
+  EXPECT_EQ(updater::UpdateLimits{}.stall, std::chrono::seconds(60));
+}
+
+// Without a key nothing could be verified: the package is not even fetched.
+TEST_F(UpdaterModuleTest, WithoutAnUpdateKeyNothingIsDownloaded) {
+  std::uint32_t rid = found("\x7F" "ELF unverifiable");
+  // Were it fetched, the missing route would answer 404.
+  world->set_routes({{"/update.json", {{"status", 204}}}});
+  for (const char* none : {"", " \n"}) {
+    setup().settings.pubkey = none;
+    channel.events.clear();
+    EXPECT_EQ(install(rid), err(updater::kNoUpdateKeyText));
+    EXPECT_TRUE(channel.events.empty());
+  }
+  EXPECT_EQ(read_text(program), kOldProgram);
+}
+
+// What a check keeps: only the latest found update, without its manifest.
+TEST_F(UpdaterModuleTest, ANewerCheckReplacesTheEarlierUpdate) {
+  std::uint32_t first = found("\x7F" "ELF first");
+  std::uint32_t second = found("\x7F" "ELF second");
+  EXPECT_EQ(install(first), err("resource id " + std::to_string(first) + " is invalid"));
+  EXPECT_EQ(install(second), ok("null"));
+  EXPECT_EQ(read_text(program), "\x7F" "ELF second");
 }
 
 TEST_F(UpdaterModuleTest, DownloadThenInstallAndReleasingTheHandle) {

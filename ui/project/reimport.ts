@@ -9,6 +9,7 @@ import { sheetHeaders } from '../import/sheetHeaders';
 import { processAndValidateData } from '../import/validation';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
+import { shortenForMessage } from '../shell/messageText';
 import type { ColumnMapping, MappedRow, RawRow } from '../stores/records';
 import { initializeWorkspace } from './workspace';
 
@@ -98,7 +99,7 @@ export function prepareReimport(rows: RawRow[], mapping: ColumnMapping, current:
   }
   const missing = missingMappedHeaders(mapping, sheetHeaders(newRows));
   if (missing.length > 0) {
-    return { kind: 'refused', text: `${REIMPORT_INVALID_PREFIX}The sheet has no column ${missing.map((h) => `"${h}"`).join(', ')}.` };
+    return { kind: 'refused', text: `${REIMPORT_INVALID_PREFIX}The sheet has no column ${missing.map((h) => `"${shortenForMessage(h)}"`).join(', ')}.` };
   }
   const result = processAndValidateData(newRows, mapping, STRICTLY_REQUIRED_KEYS);
   if (!result.success) return { kind: 'refused', text: REIMPORT_INVALID_PREFIX + result.error };
