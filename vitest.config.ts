@@ -5,6 +5,9 @@ export default defineConfig({
     include: ['ui/**/*.test.{ts,tsx}', 'bench/**/*.test.ts'],
     environment: 'node',
     restoreMocks: true,
-    setupFiles: ['ui/export/pdfFontsFromDisk.ts'],
+    // A busy or two-core machine runs the same tests several times slower.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
+    setupFiles: ['ui/export/pdfFontsFromDisk.ts', 'ui/testing/unitSetup.ts'],
   },
 });

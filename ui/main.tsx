@@ -7,6 +7,7 @@ import { CrashScreen } from './shell/CrashScreen';
 import { startErrorReporting } from './shell/errorReporting';
 import { installExportTestDoor } from './export/exportTestDoor';
 import { TestAboutDoor } from './shell/TestAboutDoor';
+import { TestCrashDoor } from './shell/TestCrashDoor';
 
 startErrorReporting();
 installExportTestDoor();
@@ -20,6 +21,7 @@ if (root) {
     <StrictMode>
       <ErrorBoundary fallback={({ eventId, resetError }) => <CrashScreen eventId={eventId} resetError={resetError} />}>
         <App />
+        {testDoors ? <TestCrashDoor /> : null}
       </ErrorBoundary>
       {testDoors ? <TestAboutDoor /> : null}
     </StrictMode>,

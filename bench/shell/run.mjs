@@ -1,7 +1,8 @@
 // The shell in the real window with the 5,000-wire harness open: click on a
-// menu button to its menu drawn, Ctrl+F to the search box focused (less the
-// fixed 100 ms the panel is given to mount; with the side panel open as at
-// start, and switched off so Ctrl+F mounts it), and the menu bar's renders while
+// menu button to its menu drawn, Ctrl+F to the search box focused (from the
+// key reaching the page to the focus, the 100 ms the panel is given to mount
+// included; with the side panel open as at start, and switched off so Ctrl+F
+// mounts it), and the menu bar's renders while
 // a connector is dragged for 60 frames (with a theme switch as the peer that
 // must render it). Prints `ms` and `count` lines.
 import { mkdirSync } from 'node:fs';
@@ -11,7 +12,6 @@ import { openProgramForSuite, waitFor } from '../../tests/e2e/webdriver.mjs';
 import { chooseMenu, importNetlist, pressOnWindow } from '../../tests/e2e/shellSteps.mjs';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 9);
-const FIND_DELAY_MS = 100;
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
@@ -69,7 +69,8 @@ async function shortcutFind({ panelOff }) {
     const onKey = (e) => {
       if (e.key !== 'f') return;
       window.removeEventListener('keydown', onKey, true);
-      const start = e.timeStamp;
+      // The page's own clock: an event's timeStamp need not share its origin.
+      const start = performance.now();
       const focused = (f) => {
         if (f.target.id !== 'search-input') return;
         document.removeEventListener('focusin', focused);
@@ -81,7 +82,7 @@ async function shortcutFind({ panelOff }) {
   await pressOnWindow(display, 'ctrl+f');
   const ms = await waitFor(() => session.execute('return window.__find'), { what: 'the search box focused' });
   await pressOnWindow(display, 'Escape');
-  return ms - FIND_DELAY_MS;
+  return ms;
 }
 
 /** Counts renders of the menu bar from here on: each render makes new hook objects. */

@@ -2,6 +2,8 @@
 // on 127.0.0.1 (its own HTTPS server, trusted by the test build only): the
 // request's body, headers and CORS preflight; a refusal, a server that is
 // down and a slow one keep the form; a late answer never fills a fresh form.
+// A render made to throw (the test build's crash door) shows the crash screen
+// with its event id and crash report, and recovers to a working start screen.
 // Needs the test build: make test-shell-testnet.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -117,4 +119,61 @@ test('a slow server: Sending... with the form locked; closed and opened again, i
   await waitFor(() => session.execute('return window.__answered === 1'), { what: 'the slow answer taken by the page' });
   assert.doesNotMatch(await dialogText(), /Report Sent/);
   assert.deepEqual(await fields(), { description: '', email: '', disabled: false, error: null });
+});
+
+/** What the crash screen shows, or null while it is not shown. */
+const crashScreen = () =>
+  session.execute(`const s = document.querySelector('[data-crash-screen]');
+    return s && { heading: s.querySelector('h1')?.textContent ?? null, event: s.querySelector('p')?.textContent ?? null,
+      buttons: [...s.querySelectorAll(':scope > div > button')].map((b) => b.textContent.trim()) };`);
+
+/** Makes the next render throw (the test build's door) and waits for the crash screen; its event id. */
+async function crash() {
+  await waitFor(() => session.execute('return Boolean(window.__quarnelCrashDoor)'), { what: 'the crash door' });
+  await session.execute('window.__quarnelCrashDoor.throwInRender()');
+  const shown = await waitFor(crashScreen, { what: 'the crash screen' });
+  assert.equal(shown.heading, 'An unexpected error occurred.');
+  assert.deepEqual(shown.buttons, ['Try to Recover', 'Report This Crash']);
+  const id = /^Sentry Event: ([0-9a-f]{32})$/.exec(shown.event)?.[1];
+  assert.ok(id, `the event line: ${shown.event}`);
+  return id;
+}
+
+test('a render that throws shows the crash screen with its event id and report; Try to Recover brings back a working start screen', { skip }, async () => {
+  const id = await crash();
+  // The crash report opens at once over it, written for this event.
+  await findByText(session, 'h2', 'Crash Detected');
+  assert.equal((await fields()).description, `A crash was detected (Sentry: ${id}). Please describe what you were doing:\n\n`);
+  assert.match(await dialogText(), new RegExp(`Something went wrong.*Sentry ID: ${id}`));
+  assert.equal(await session.execute('return typeof window.__openBugReport'), 'undefined', 'the root screen is gone');
+  await screenshot(session, 'crash-screen.png');
+  server.answerWith({ status: 201 });
+  const sent = server.reports.length;
+  await clickText(session, 'button', 'Send Report');
+  await findByText(session, 'p', 'Report Sent');
+  assert.equal(server.reports.length, sent + 1);
+  assert.equal(server.reports.at(-1).body.description, `A crash was detected (Sentry: ${id}). Please describe what you were doing:`);
+  await clickText(session, '[role=dialog] button', 'Close');
+
+  // Closed, the form opens again from the screen's own button.
+  await clickText(session, '[data-crash-screen] button', 'Report This Crash');
+  await findByText(session, 'h2', 'Crash Detected');
+  await close();
+
+  await clickText(session, '[data-crash-screen] button', 'Try to Recover');
+  await findByText(session, 'h1', 'Intelligent Wire Harness Visualizer');
+  assert.equal(await crashScreen(), null);
+  await findByText(session, 'button', 'Browse Files');
+  await chooseMenu(session, 'Help', 'Report a Bug');
+  await findByText(session, 'h2', 'Report a Bug');
+  assert.equal((await fields()).description, '');
+  await close();
+  await screenshot(session, 'crash-recovered.png');
+
+  // The same fault again: the crash screen returns with a new event id.
+  assert.notEqual(await crash(), id);
+  await findByText(session, 'h2', 'Crash Detected');
+  await close();
+  await clickText(session, '[data-crash-screen] button', 'Try to Recover');
+  await findByText(session, 'h1', 'Intelligent Wire Harness Visualizer');
 });

@@ -106,7 +106,7 @@ function restingHandle({ nodeId, type, pin, className, flow }: PointProps): Reac
   const position = type === 'target' ? Position.Left : Position.Right;
   return (
     <div
-      key={pin}
+      key={`${type}-${pin}`}
       data-handleid={pin}
       data-nodeid={nodeId}
       data-handlepos={position}
@@ -144,7 +144,7 @@ interface PointProps {
 function pinPoint(point: PointProps, live: boolean): ReactElement {
   if (!live) return restingHandle(point);
   const position = point.type === 'target' ? Position.Left : Position.Right;
-  return <Handle key={point.pin} type={point.type} position={position} id={point.pin} className={point.className} />;
+  return <Handle key={`${point.type}-${point.pin}`} type={point.type} position={position} id={point.pin} className={point.className} />;
 }
 
 /** The points of the given pins, all at one spot. */

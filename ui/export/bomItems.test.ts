@@ -69,9 +69,11 @@ describe('buildBomItems', () => {
         row({ ID: 'W3', Wire_gauge: 18, Wire_color: 'GRN', Wire_PN: 'GXL-18' }),
         row({ ID: 'W4', Wire_PN: 'ONLY-PN' }),
         row({ ID: 0, Wire_gauge: 0, Wire_color: 'BLU' }),
+        row({ ID: 'W5', Wire_gauge: '18 AWG', Wire_color: 'RED' }),
       ],
       [
         ['GXL-18-Wire', 1, 'W3'],
+        ['WIRE-18-AWG-RED-Wire', 1, 'W5'],
         ['WIRE-20-Wire', 1, 'W1'],
         ['WIRE-BLU-Wire', 1, ''],
         ['WIRE-RED-WHT-Wire', 1, 'W2'],

@@ -128,6 +128,21 @@ describe('loadViewerPayload', () => {
     expect(useHarnessStore.getState().activeFilters).toEqual([]);
   });
 
+  it('without singleLineMode keeps the carried layout: expanded and collapsed connectors as they were', () => {
+    const carried = data({
+      layout: [
+        { id: 'J1', position: { x: 10, y: 20 }, expanded: true },
+        { id: 'J2', position: { x: 300, y: 20 }, expanded: false },
+      ],
+    });
+    carry(JSON.stringify({ ...carried, singleLineMode: undefined }));
+    start();
+    vi.advanceTimersByTime(VIEWER_OPTIONS_DELAY_MS);
+    const s = useHarnessStore.getState();
+    expect(s.nodes.map((n) => [n.id, n.data.expanded]).sort()).toEqual([['J1', true], ['J2', false]]);
+    expect(s.singleLineMode).toBe(true);
+  });
+
   it('skips rows that are not objects and opens with the sound ones', () => {
     carry(JSON.stringify({ rows: [null, 7, 'W9', [1], ROWS[0]] }));
     const { ready } = start();

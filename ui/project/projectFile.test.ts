@@ -206,15 +206,20 @@ describe('loadProjectText', () => {
 
   it('restores the phase, sheet and mapping of a project saved before the diagram and leaves the harness as it was', () => {
     loadSmallDiagram();
-    const graph = useHarnessStore.getState().nodes;
     const project = {
       version: 1,
       appState: { phase: 'SANITIZE', rawHeaders: ['A'], rawRows: null, columnMapping: { ID: 'A' } },
       harnessState: { nodes: 'not read' },
     };
+    useHarnessStore.getState().saveHistory();
+    useHarnessStore.getState().saveHistory();
+    useHarnessStore.getState().undo();
+    const undone = useHarnessStore.getState().nodes;
     loadProjectText(JSON.stringify(project), PATH);
     expect(useAppStore.getState()).toMatchObject({ phase: 'SANITIZE', rawHeaders: ['A'], rawRows: [], columnMapping: { ID: 'A' } });
-    expect(useHarnessStore.getState().nodes).toBe(graph);
+    expect(useHarnessStore.getState().nodes).toBe(undone);
+    // The undo steps were the harness's before the load, not the loaded project's.
+    expect(useHarnessStore.getState()).toMatchObject({ pastLayouts: [], futureLayouts: [] });
   });
 
   it('takes the initial values for view members a file lacks', () => {
@@ -222,6 +227,10 @@ describe('loadProjectText', () => {
     const project = JSON.parse(serializeProject());
     for (const key of ['activeFilters', 'allSignalTypes', 'allColumns', 'visibleColumns', 'edgeLabelToggles', 'searchQuery', 'singleLineMode', 'isNodesLocked', 'selectedRowId']) {
       delete project.harnessState[key];
+    }
+    for (const entry of project.harnessState.nodes) {
+      delete entry.expanded;
+      delete entry.selected;
     }
     fake = freshPage();
     loadProjectText(JSON.stringify(project), PATH);
@@ -235,6 +244,8 @@ describe('loadProjectText', () => {
       selectedRowId: null,
     });
     expect(useHarnessStore.getState().nodes).toHaveLength(3);
+    // Node entries without the flags: collapsed and unselected.
+    expect(useHarnessStore.getState().nodes.map((n) => [n.data.expanded, n.selected])).toEqual([[false, false], [false, false], [false, false]]);
   });
 
   it('loads keys named __proto__ as plain members without touching any prototype', async () => {
@@ -281,6 +292,8 @@ describe('loadProjectText', () => {
     ['wire data without a signal', () => refusal((p) => delete p.harnessState.edges[0].data.signal)],
     ['a label toggle that is a text', () => refusal((p) => (p.harnessState.edgeLabelToggles.color = 'yes'))],
     ['a search that is a number', () => refusal((p) => (p.harnessState.searchQuery = 3))],
+    ['a parallel offset that is a text', () => refusal((p) => (p.harnessState.edges[0].data.parallelOffset = 'x'))],
+    ['a sheet value beyond any number', () => refusal((p) => (p.appState.rawRows[0].Wire = '#')).replace('"#"', '1e999')],
   ])('refuses %s with the load alert and changes nothing', async (_, file) => {
     const text = file();
     fake = freshPage();

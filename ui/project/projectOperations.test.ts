@@ -59,6 +59,12 @@ describe('openProject', () => {
     expect(lastDialog()).toMatchObject({ kind: 'open', multiple: false, filters: [{ name: 'Quarnel Project', extensions: ['qnl'] }], defaultPath: WORKSPACE });
     expect(useAppStore.getState()).toMatchObject({ phase: 'VISUALIZER', currentProjectPath: '/mnt/usb/p.qnl', lastOpenedFolder: '/mnt/usb' });
     expect(useHarnessStore.getState().nodes).toHaveLength(3);
+
+    // The opened file is this page's own: Save writes over it without asking.
+    useHarnessStore.getState().setSearchQuery('after open');
+    await saveProject(context);
+    expect(fake.dialogRequests.filter((r) => r.kind === 'save')).toEqual([]);
+    expect(JSON.parse(fake.readText('/mnt/usb/p.qnl') ?? '').harnessState.searchQuery).toBe('after open');
   });
 
   it('shows the load alert for a picked file that cannot be read, and changes nothing', async () => {
@@ -140,10 +146,15 @@ describe('saveProjectAs and saveProject', () => {
     const saved = fake.readText(path);
     vi.spyOn(fake.fs, 'writeFile').mockRejectedValue('No space left on device (os error 28)');
     useHarnessStore.getState().setSearchQuery('lost');
+    useAppStore.setState({ lastSavedTime: null });
+    context.badge.length = 0;
     await saveProject(context);
     expect(fake.readText(path)).toBe(saved);
     expect(await messagesShown(fake)).toEqual(['Failed to save file: No space left on device (os error 28)']);
     expect(console.error).toHaveBeenCalledWith('Failed to save:', 'No space left on device (os error 28)');
+    // Nothing says it was saved.
+    expect(useAppStore.getState().lastSavedTime).toBeNull();
+    expect(context.badge).toEqual([]);
   });
 });
 

@@ -73,6 +73,13 @@ describe('reimportSourceData', () => {
     expect(useHarnessStore.getState()).toBe(harness);
   });
 
+  it('takes a field mapped to no column as unmapped, not as a column the sheet lacks', async () => {
+    useAppStore.setState({ columnMapping: { ...SMALL_MAPPING, Wire_color: '' } });
+    const { summary, messages } = await reimportSheet(BASE);
+    expect(messages).toEqual([]);
+    expect(summary?.validRows.map((row) => row.ID)).toEqual(['W1', 'W2', 'W3']);
+  });
+
   it('takes the headers of every row, not only of the first', async () => {
     const short: RawRow = { Wire: 'W1', From: 'J1', To: 'J2' };
     const { summary } = await reimportSheet([short, { ...BASE[1], Extra: 'x' }]);

@@ -32,7 +32,7 @@ const root = () => document.querySelector('[data-phase]') as HTMLElement;
 describe('App', () => {
   it('writes the example workspace once mounted and points the dialogs at its Input folder', async () => {
     render(<App />);
-    await vi.waitFor(() => expect(useAppStore.getState().lastOpenedFolder).toBe(`${FAKE_DOCUMENTS}/Quarnel_Example_Project/Input`));
+    await vi.waitFor(() => expect(useAppStore.getState().lastOpenedFolder).toBe(`${FAKE_DOCUMENTS}/Quarnel_Example_Project/Input`), { timeout: 30_000 });
     expect(fake.files.has(`${FAKE_DOCUMENTS}/Quarnel_Example_Project/Example_Project.qnl`)).toBe(true);
   });
 

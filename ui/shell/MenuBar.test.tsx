@@ -134,7 +134,17 @@ describe('MenuBar', () => {
 
   it('Escape clears the search and selection and leaves the search box, menus and filters alone', () => {
     useAppStore.setState({ phase: 'VISUALIZER' });
-    useHarnessStore.setState({ searchQuery: 'J1', activeFilters: ['POWER'] });
+    useHarnessStore.getState().ingestData([
+      { ID: 'W1', From_ID: 'J1', From_Cavity: '1', To_ID: 'J2', To_Cavity: '1' },
+      { ID: 'W2', From_ID: 'J1', From_Cavity: '2', To_ID: 'J2', To_Cavity: '2' },
+    ]);
+    const { nodes, edges } = useHarnessStore.getState();
+    useHarnessStore.setState({
+      searchQuery: 'J1',
+      activeFilters: ['POWER'],
+      nodes: nodes.map((n) => ({ ...n, selected: true })),
+      edges: edges.map((e, i) => ({ ...e, selected: i === 0 })),
+    });
     render(
       <>
         <MenuBar />
@@ -147,6 +157,8 @@ describe('MenuBar', () => {
     const event = key('Escape');
     expect(event.defaultPrevented).toBe(false);
     expect(useHarnessStore.getState().searchQuery).toBe('');
+    expect(useHarnessStore.getState().nodes.filter((n) => n.selected)).toEqual([]);
+    expect(useHarnessStore.getState().edges.filter((e) => e.selected)).toEqual([]);
     expect(useHarnessStore.getState().activeFilters).toEqual(['POWER']);
     expect(document.activeElement).not.toBe(search);
     expect(openMenu()).toBe('View');
@@ -176,6 +188,8 @@ describe('MenuBar', () => {
   });
 
   it('reads the side panel flag when the key arrives, not when the bar mounted', () => {
+    // The search box's focus timer must not outlive the test's page.
+    vi.useFakeTimers();
     useAppStore.setState({ phase: 'UPLOAD', isSidebarOpen: true });
     render(<MenuBar />);
     act(() => useAppStore.setState({ isSidebarOpen: false }));

@@ -1,7 +1,7 @@
-// Test builds only (the local-server build): the About dialog opened from the
-// real-window tests until the menu bar hosts it. It keeps every status it shows,
-// also in update-statuses.json in the local-data folder, so a test sees lines
-// that pass faster than it polls, up to the moment the program ends.
+// Test builds only (the local-server build): an About dialog of its own that
+// the real-window tests open and that keeps every status it shows, also in
+// update-statuses.json in the local-data folder, so a test sees lines that
+// pass faster than it polls, up to the moment the program ends.
 import { useEffect, useRef, useState } from 'react';
 import { platform } from '../platform';
 import { AboutModal } from './AboutModal';

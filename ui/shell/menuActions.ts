@@ -28,15 +28,15 @@ export interface MenuBarLends {
 /** A re-import waiting for its summary dialog. */
 export type PendingReimport = ReimportSummary;
 
-/** The handlers the menus and shortcuts run; one that has not been built yet is absent. */
+/** The handlers the menus and shortcuts run. */
 export interface MenuHandlers {
-  newProject?: () => void | Promise<void>;
-  openProject?: () => Promise<void>;
-  saveProject?: () => Promise<void>;
-  saveProjectAs?: () => Promise<void>;
-  reimportSourceData?: () => Promise<void>;
-  exportWebViewer?: () => Promise<void>;
-  checkForUpdates?: () => Promise<void>;
+  newProject: () => void | Promise<void>;
+  openProject: () => Promise<void>;
+  saveProject: () => Promise<void>;
+  saveProjectAs: () => Promise<void>;
+  reimportSourceData: () => Promise<void>;
+  exportWebViewer: () => Promise<void>;
+  checkForUpdates: () => Promise<void>;
 }
 
 export function menuHandlers(bar: MenuBarLends): MenuHandlers {
@@ -82,7 +82,6 @@ export function runShortcutAction(action: ShortcutAction, bar: MenuBarLends): vo
   switch (action) {
     case 'new': {
       const { newProject } = handlers;
-      if (!newProject) return;
       runHandler(async () => {
         await newProject();
         bar.setFileMenuOpen(false);

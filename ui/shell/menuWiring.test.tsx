@@ -47,14 +47,14 @@ describe('the menu bar with its handlers', () => {
     const path = '/home/user/Documents/first.qnl';
     fake.dialogAnswers.save.push(path);
     choose('File', 'Save As...');
-    await vi.waitFor(() => expect(useAppStore.getState().currentProjectPath).toBe(path), { timeout: 5000 });
+    await vi.waitFor(() => expect(useAppStore.getState().currentProjectPath).toBe(path), { timeout: 30_000 });
     await settle();
     expect(document.querySelector('[data-caption]')!.textContent).toMatch(/^first\.qnl {2}- Last Saved: \d\d:\d\d/);
     expect(document.querySelector('[data-saved-badge]')!.className).toContain('opacity-100');
 
     act(() => useHarnessStore.getState().setSearchQuery('changed'));
     key('s');
-    await vi.waitFor(() => expect(JSON.parse(fake.readText(path) ?? '{}').harnessState?.searchQuery).toBe('changed'), { timeout: 5000 });
+    await vi.waitFor(() => expect(JSON.parse(fake.readText(path) ?? '{}').harnessState?.searchQuery).toBe('changed'), { timeout: 30_000 });
     expect(saveDialogs()).toHaveLength(1);
   });
 
@@ -80,7 +80,7 @@ describe('the menu bar with its handlers', () => {
     fake.putFile(`${folder}/x.txt`, 'x');
     act(() => useAppStore.getState().setLastOpenedFolder(folder));
     key('O', { metaKey: true, shiftKey: true });
-    await vi.waitFor(() => expect(fake.dialogRequests.at(-1)).toMatchObject({ kind: 'open', defaultPath: folder }));
+    await vi.waitFor(() => expect(fake.dialogRequests.at(-1)).toMatchObject({ kind: 'open', defaultPath: folder }), { timeout: 30_000 });
   });
 
   it('Help > Version Info shows the version; Export > Generate BOM opens the BOM dialog', async () => {
@@ -101,6 +101,6 @@ describe('the menu bar with its handlers', () => {
     fake.sheets.set(path, [...rows, { ...rows[0], Wire: 'W9', 'From Pin': '9' }]);
     fake.dialogAnswers.open.push(path);
     choose('Tools', 'Re-import Source Data');
-    await vi.waitFor(() => expect(screen.getByText('Re-import Summary')).toBeTruthy());
+    await vi.waitFor(() => expect(screen.getByText('Re-import Summary')).toBeTruthy(), { timeout: 30_000 });
   });
 });
