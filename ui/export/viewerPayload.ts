@@ -114,6 +114,8 @@ export function loadViewerPayload(start: ViewerStart, doc: Document = document):
   start.setViewerMode(true);
   start.setPhase('VISUALIZER');
   try {
+    // Remembered before the graph is built, the carried positions spare it a layout of its own.
+    if (Array.isArray(payload.layout) && payload.layout.length > 0) useHarnessStore.getState().importLayout(payload.layout);
     start.ingestData(rows);
   } catch {
     // Rows that build no graph leave the normal interface, never an endless "Loading Viewer...".

@@ -120,6 +120,17 @@ export function dataPanelColumns(
   return columns;
 }
 
+function everyNodeRemembered(nodes: readonly HarnessNode[], remembered: ReadonlyMap<string, LayoutEntry>): boolean {
+  return nodes.length > 0 && nodes.every((node) => remembered.has(node.id));
+}
+
+/** Nodes in the order their remembered entries list them: the order of the snapshot they were saved in. */
+function inRememberedOrder(nodes: readonly HarnessNode[], remembered: ReadonlyMap<string, LayoutEntry>): HarnessNode[] {
+  const rank = new Map<string, number>();
+  for (const id of remembered.keys()) rank.set(id, rank.size);
+  return nodes.slice().sort((a, b) => (rank.get(a.id) ?? 0) - (rank.get(b.id) ?? 0));
+}
+
 export function buildHarnessGraph(rows: readonly MappedRow[], context: GraphContext): HarnessGraph {
   const collector = new ConnectorNodeCollector();
   const wires: WireEdge[] = [];
@@ -131,7 +142,9 @@ export function buildHarnessGraph(rows: readonly MappedRow[], context: GraphCont
   wires.forEach((w, i) => (w.id = uniqueIds[i]));
 
   const edges = assignParallelOffsets(wires);
-  let nodes = computeHarnessLayout(collector.nodes, edges);
+  let nodes = everyNodeRemembered(collector.nodes, context.remembered)
+    ? inRememberedOrder(collector.nodes, context.remembered)
+    : computeHarnessLayout(collector.nodes, edges);
   if (context.remembered.size > 0) {
     nodes = placeNewNodes(applyLayoutEntries(nodes, context.remembered), edges, context.remembered);
   }
