@@ -26,6 +26,6 @@ if (root) {
       {testDoors ? <TestAboutDoor /> : null}
     </StrictMode>,
   );
-  // The real-window tests reach the project handlers through this hook.
-  if (navigator.webdriver) void import('./project/automationHook').then((hook) => hook.installAutomationHook());
+  // The test build's suites reach the stores and the project handlers through this hook.
+  if (testDoors && navigator.webdriver) void import('./project/automationHook').then((hook) => hook.installAutomationHook());
 }

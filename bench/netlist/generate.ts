@@ -139,13 +139,13 @@ export function generateNetlist(options: NetlistOptions): MappedRow[] {
   return rows;
 }
 
-/** The rows as CSV text under the canonical headers. */
-export function netlistToCsv(rows: readonly MappedRow[]): string {
+/** The rows as CSV text under the given headers, the canonical ones unless told. */
+export function netlistToCsv(rows: readonly MappedRow[], headers: readonly string[] = CANONICAL_FIELD_ORDER): string {
   const cell = (v: unknown) => {
     const text = v === undefined || v === null ? '' : String(v);
     return /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
   };
-  const lines = [CANONICAL_FIELD_ORDER.join(',')];
-  for (const row of rows) lines.push(CANONICAL_FIELD_ORDER.map((k) => cell(row[k])).join(','));
+  const lines = [headers.map(cell).join(',')];
+  for (const row of rows) lines.push(headers.map((k) => cell(row[k])).join(','));
   return lines.join('\r\n') + '\r\n';
 }

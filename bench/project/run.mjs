@@ -1,73 +1,92 @@
-// `make bench-project`: the seeded 5,000-wire harness in the real window.
-// open_5000: read the project file through the host, check it and load it;
-// save_5000: serialise both stores and write them through the host, as Save does;
-// reimport_diff_5000: 5,000 current rows against 5,000 changed ones;
-// bom_5000: the bill of materials of the 5,000 rows. The peer of the save,
-// measured in the same run by prepare.js, is JSON.stringify + writing the
-// same bytes from a plain process.
+// `make bench-project`: the seeded 5,000-wire harness in the real window,
+// driven through the menus and the native dialogs as a user does; the page
+// marks each step in its performance timeline.
+// open_5000: File > Open..., the project file read through the host, checked and loaded;
+// save_5000: File > Save, both stores serialised and written through the host;
+// reimport_diff_5000: Tools > Re-import Source Data, 5,000 current rows against 5,000 changed ones;
+// bom_5000: Export > Generate BOM, the bill of materials of the 5,000 rows.
+// The peer of the save, measured in the same run by prepare.js, is
+// JSON.stringify + writing the same bytes from a plain process.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { openProgramForSuite } from '../../tests/e2e/webdriver.mjs';
+import { openProgramForSuite, waitFor } from '../../tests/e2e/webdriver.mjs';
+import { answerDialog, chooseMenu, clickText } from '../../tests/e2e/shellSteps.mjs';
 
-const RUNS = 5;
+const RUNS = 3;
+const STEP_MS = 300000;
 const [prepareJs] = process.argv.slice(2);
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 const program = await openProgramForSuite();
 try {
-  const documents = join(program.display.home, 'Documents');
+  const { display, session } = program;
+  const documents = join(display.home, 'Documents');
   mkdirSync(documents, { recursive: true });
   const projectPath = join(documents, 'bench_5000.qnl');
-  const floorOut = execFileSync('node', [prepareJs, projectPath, join(program.display.home, 'floor.qnl')], { encoding: 'utf8' });
+  const changedPath = join(documents, 'bench_5000_changed.csv');
+  const floorOut = execFileSync('node', [prepareJs, projectPath, join(display.home, 'floor.qnl'), changedPath], { encoding: 'utf8' });
   const floor = Number(/floor ([\d.]+)/.exec(floorOut)[1]);
   process.stdout.write(floorOut.split('\n').filter((l) => l.startsWith('#')).join('\n') + '\n');
 
-  await program.session.request('POST', '/timeouts', { script: 300000 });
-  const figures = await program.session.executeAsync(
-    `const [path, savePath, runs, done] = arguments;
-     const a = window.__quarnelAutomation;
-     // Each step starts when the page has drawn what the one before changed.
-     const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
-     const pause = async () => { await frame(); await frame(); await new Promise((r) => setTimeout(r, 1500)); };
-     (async () => {
-       const open = [], save = [], diff = [], bom = [];
-       for (let i = 0; i < runs; i++) {
-         let t = performance.now();
-         a.loadProjectText(await a.platform.fs.readTextFile(path), path);
-         open.push(performance.now() - t);
-         await pause();
-         t = performance.now();
-         await a.writeProject(savePath);
-         save.push(performance.now() - t);
-         await pause();
-       }
-       const current = a.harness.getState().rawRows;
-       // A changed sheet: every tenth colour changed, the last 100 rows gone, 100 new ones.
-       const next = current.slice(0, -100).map((row, i) => (i % 10 === 0 ? { ...row, Wire_color: 'PK' } : row));
-       for (let i = 0; i < 100; i++) next.push({ ...current[i], ID: 'NEW' + i });
-       let counts;
-       for (let i = 0; i < runs; i++) {
-         let t = performance.now();
-         counts = a.diffRows(current, next);
-         diff.push(performance.now() - t);
-         t = performance.now();
-         a.buildBomItems(current);
-         bom.push(performance.now() - t);
-       }
-       return { open, save, diff, bom, counts, nodes: a.harness.getState().nodes.length, edges: a.harness.getState().edges.length };
-     })().then(done, (e) => done({ error: String(e) }));`,
-    [projectPath, join(documents, 'bench_saved.qnl'), RUNS],
+  /** Waits for the page's measure of a step (quarnel-<name>), then clears the timeline. */
+  const measured = (name) =>
+    waitFor(
+      () => session.execute(
+        `const m = performance.getEntriesByName('quarnel-' + arguments[0], 'measure')[0];
+         if (!m) return null;
+         performance.clearMeasures();
+         return m.duration;`,
+        [name],
+      ),
+      { what: `the ${name} step`, timeoutMs: STEP_MS, intervalMs: 200 },
+    );
+  /** Until the page has drawn what the step changed and is idle again. */
+  const settle = () =>
+    session.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 1500)));`,
+    );
+  const drawnNodes = () => session.execute("return document.querySelectorAll('.react-flow__node').length");
+
+  await session.request('POST', '/timeouts', { script: STEP_MS });
+  const open = [];
+  const save = [];
+  for (let run = 0; run < RUNS; run++) {
+    await chooseMenu(session, 'File', 'Open...');
+    await answerDialog(display, projectPath);
+    open.push(await measured('project-open'));
+    await waitFor(async () => (await drawnNodes()) > 0, { what: 'the diagram', timeoutMs: STEP_MS });
+    await settle();
+    // The opened file is this page's own: Save writes it without a dialog.
+    await chooseMenu(session, 'File', 'Save');
+    save.push(await measured('project-save'));
+    await settle();
+  }
+
+  await chooseMenu(session, 'Tools', 'Re-import Source Data');
+  await answerDialog(display, changedPath);
+  const diff = await measured('reimport-diff');
+  const counts = await waitFor(
+    () => session.execute("return document.querySelectorAll('li').length === 3 ? [...document.querySelectorAll('li')].map((li) => li.textContent) : null"),
+    { what: 'the Re-import Summary', timeoutMs: STEP_MS },
   );
-  if (figures.error) throw new Error(figures.error);
-  console.log(`# loaded ${figures.nodes} connectors, ${figures.edges} wires; diff ${JSON.stringify(figures.counts)}`);
-  const save = median(figures.save);
-  console.log(`ms save_5000 ${save.toFixed(1)}`);
+  await clickText(session, 'button', 'Cancel');
+  await settle();
+
+  await chooseMenu(session, 'Export', 'Generate BOM');
+  const bom = await measured('bom-items');
+  await waitFor(() => session.execute("return document.querySelector('#bom-title') !== null"), { what: 'the BOM dialog', timeoutMs: STEP_MS });
+  await session.click(Object.values(await session.execute("return document.querySelector('[aria-label=Close]')"))[0]);
+
+  console.log(`# drew ${await drawnNodes()} connectors; diff ${JSON.stringify(counts)}`);
+  const saved = median(save);
+  console.log(`ms save_5000 ${saved.toFixed(1)}`);
   console.log(`ms save_floor_5000 ${floor.toFixed(1)}`);
-  console.log(`ratio save_vs_floor ${(save / floor).toFixed(2)}`);
-  console.log(`ms open_5000 ${median(figures.open).toFixed(1)}`);
-  console.log(`ms reimport_diff_5000 ${median(figures.diff).toFixed(1)}`);
-  console.log(`ms bom_5000 ${median(figures.bom).toFixed(1)}`);
+  console.log(`ratio save_vs_floor ${(saved / floor).toFixed(2)}`);
+  console.log(`ms open_5000 ${median(open).toFixed(1)}`);
+  console.log(`ms reimport_diff_5000 ${diff.toFixed(1)}`);
+  console.log(`ms bom_5000 ${bom.toFixed(1)}`);
 } finally {
   await program.close();
 }

@@ -1,17 +1,18 @@
 // Projects in the real window: the example workspace written at the first
 // start and left alone at the next, Browse starting in its Input folder, a
-// project saved and opened again through the native dialogs, a bill of
-// materials exported and opened with the default program for .csv, and a
-// changed netlist re-imported. Until the menu bar calls them, the handlers are
-// reached through the hook the page installs only under automation.
+// project saved and opened again through the File menu and the native
+// dialogs, a bill of materials exported and opened with the default program
+// for .csv, and a changed netlist re-imported, each through the program's own
+// menus, buttons, pointer and dialogs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  Session, WINDOW_TITLE, dismissDialog, endProgram, findWindow, pasteIntoChooser, pressKeys, programPath, startDisplay, startDriver, waitFor, waitForDialog,
+  Session, WINDOW_TITLE, dismissDialog, endProgram, findWindow, pasteIntoChooser, programPath, startDisplay, startDriver, waitFor, waitForDialog,
 } from './webdriver.mjs';
+import { chooseMenu } from './shellSteps.mjs';
 
 const examples = join(dirname(fileURLToPath(import.meta.url)), '../../ui/project/examples');
 const shipped = (name) => readFileSync(join(examples, name));
@@ -51,15 +52,53 @@ after(async () => {
 async function startProgram() {
   const started = await Session.start(driver);
   await started.waitForLoad();
-  await waitFor(() => started.execute('return typeof window.__quarnelAutomation === "object"'), { what: 'the automation hook' });
+  await waitFor(() => started.execute("return document.querySelector('[data-phase]') !== null"), { what: 'the start screen' });
   return started;
 }
 
 const page = (script, args = []) => session.execute(script, args);
-/** Starts a handler of the hook without waiting for it: its native dialog holds it. */
-const startHandler = (name) => page(`window.__quarnelAutomation[arguments[0]](); return true;`, [name]);
 const phase = () => page("return document.querySelector('[data-phase]')?.dataset.phase");
-const positions = () => page('return Object.fromEntries(window.__quarnelAutomation.harness.getState().nodes.map((n) => [n.id, n.position]))');
+const remembered = (key) => page('return localStorage.getItem(arguments[0])', [key]);
+/** Where each drawn connector stands, read from the canvas: id → {x, y}. */
+const positions = () =>
+  page(`return Object.fromEntries([...document.querySelectorAll('.react-flow__node')].map((n) => {
+    const [, x, y] = /translate\\(([-\\d.e]+)px, *([-\\d.e]+)px\\)/.exec(n.style.transform);
+    return [n.dataset.id, { x: Number(x), y: Number(y) }];
+  }))`);
+
+function assertSamePositions(actual, expected) {
+  for (const [id, { x, y }] of Object.entries(expected)) {
+    assert.ok(actual[id], id);
+    assert.ok(Math.abs(actual[id].x - x) < 0.01 && Math.abs(actual[id].y - y) < 0.01, `${id}: ${JSON.stringify(actual[id])} is not ${JSON.stringify({ x, y })}`);
+  }
+}
+
+/** Drags a connector by its card with the pointer, as a user moves it; waits until it has moved. */
+async function dragConnector(id, dx, dy) {
+  const before = (await positions())[id];
+  const grab = await page(`const card = document.querySelector('.react-flow__node[data-id="' + arguments[0] + '"]');
+    const r = card.getBoundingClientRect();
+    for (const [fx, fy] of [[0.5, 0.1], [0.3, 0.1], [0.5, 0.5], [0.2, 0.3]]) {
+      const x = r.left + r.width * fx, y = r.top + r.height * fy;
+      const hit = document.elementFromPoint(x, y);
+      if (hit && hit.closest('.react-flow__node') === card && !hit.closest('button')) return { x: Math.round(x), y: Math.round(y) };
+    }
+    return null;`, [id]);
+  assert.ok(grab, `a free point on ${id}`);
+  const move = (x, y, duration) => ({ type: 'pointerMove', duration, origin: 'viewport', x: Math.round(x), y: Math.round(y) });
+  await session.request('POST', '/actions', {
+    actions: [{
+      type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+      actions: [move(grab.x, grab.y, 0), { type: 'pointerDown', button: 0 }, move(grab.x + 8, grab.y + 4, 50),
+        move(grab.x + dx / 2, grab.y + dy / 2, 150), move(grab.x + dx, grab.y + dy, 150), { type: 'pointerUp', button: 0 }],
+    }],
+  });
+  await session.request('DELETE', '/actions');
+  return waitFor(async () => {
+    const now = (await positions())[id];
+    return (now.x !== before.x || now.y !== before.y) && now;
+  }, { what: `${id} moved` });
+}
 
 async function clickButton(text) {
   const ref = await waitFor(
@@ -95,12 +134,12 @@ test('the first start writes the example workspace as shipped; the next start le
   const places = [['Input/Example_Harness.csv', 'Example_Harness.csv'], ['Example_Project.qnl', 'Example_Project.qnl'], ['Exports/BOM_Report.csv', 'BOM_Report.csv']];
   await waitFor(() => places.every(([place]) => existsSync(join(workspace, place))), { what: 'the example files' });
   for (const [place, name] of places) assert.deepEqual(readFileSync(join(workspace, place)), shipped(name), place);
-  assert.equal(await page('return window.__quarnelAutomation.app.getState().lastOpenedFolder'), join(workspace, 'Input'));
+  await waitFor(async () => (await remembered('quarnel-last-opened-folder')) === join(workspace, 'Input'), { what: 'the Input folder remembered' });
 
   // The shipped project holds the rows the host's own reader gives for the shipped netlist.
   const read = await session.executeAsync(
     `const done = arguments[arguments.length - 1];
-     window.__quarnelAutomation.platform.invoke('parse_spreadsheet', { path: arguments[0] }).then((rows) => done(JSON.stringify(rows)), (e) => done(String(e)));`,
+     window.__QUARNEL__.invoke('parse_spreadsheet', { path: arguments[0] }).then((rows) => done(JSON.stringify(rows)), (e) => done(String(e)));`,
     [join(workspace, 'Input/Example_Harness.csv')],
   );
   assert.equal(read, JSON.stringify(JSON.parse(shipped('Example_Project.qnl')).appState.rawRows));
@@ -124,40 +163,36 @@ test('Browse Files opens in the workspace Input folder', async () => {
 
 let savedPositions;
 test('a project saved and opened through the native dialogs comes back with the same positions', async () => {
-  await startHandler('openProject');
+  await chooseMenu(session, 'File', 'Open...');
   await openInChooser(join(workspace, 'Example_Project.qnl'));
   await waitFor(() => page("return document.querySelectorAll('.react-flow__node').length === 11"), { what: 'the 11 connectors' });
-  await page(`const h = window.__quarnelAutomation.harness.getState();
-    h.onNodesChange([{ type: 'position', id: 'JS100', position: { x: 4321, y: 123 } }]); return true;`);
+  const moved = await dragConnector('JS100', 140, 70);
   savedPositions = await positions();
-  assert.deepEqual(savedPositions.JS100, { x: 4321, y: 123 });
 
   const saved = join(documents, 'saved_harness.qnl');
-  await startHandler('saveProjectAs');
+  await chooseMenu(session, 'File', 'Save As...');
   await pasteIntoChooser(display, await nextDialog(), saved, { locationBar: false });
-  await waitFor(() => existsSync(saved) && page('return window.__quarnelAutomation.app.getState().currentProjectPath === arguments[0]', [saved]), {
-    what: 'the saved project',
-  });
-  assert.deepEqual(JSON.parse(readFileSync(saved, 'utf8')).harnessState.nodes.find((n) => n.id === 'JS100').position, { x: 4321, y: 123 });
+  await waitFor(async () => existsSync(saved) && (await remembered('quarnel-current-project-path')) === saved, { what: 'the saved project' });
+  const entries = Object.fromEntries(JSON.parse(readFileSync(saved, 'utf8')).harnessState.nodes.map((n) => [n.id, n.position]));
+  assertSamePositions(entries, { JS100: moved });
+  assertSamePositions(entries, savedPositions);
 
   // The side panel's Revert Last Saved Layout puts a moved connector back where the file has it.
-  await page(`window.__quarnelAutomation.harness.getState().onNodesChange([{ type: 'position', id: 'JS100', position: { x: 10, y: 10 } }]); return true;`);
+  await dragConnector('JS100', -200, 90);
   await clickButton('Revert Last Saved Layout');
-  await waitFor(async () => (await positions()).JS100.x === 4321, { what: 'the reverted layout' });
-  assert.deepEqual(await positions(), savedPositions);
+  await waitFor(async () => Math.abs((await positions()).JS100.x - moved.x) < 0.01, { what: 'the reverted layout' });
+  assertSamePositions(await positions(), savedPositions);
 
-  await page('window.__quarnelAutomation.newProject(); return true;');
+  await chooseMenu(session, 'File', 'New Project');
   await waitFor(async () => (await phase()) === 'UPLOAD', { what: 'the empty project' });
-  await startHandler('openProject');
+  await chooseMenu(session, 'File', 'Open...');
   await openInChooser(saved);
   await waitFor(() => page("return document.querySelectorAll('.react-flow__node').length === 11"), { what: 'the reopened connectors' });
-  assert.deepEqual(await positions(), savedPositions);
-  const drawn = await page(`return document.querySelector('.react-flow__node[data-id="JS100"]').style.transform`);
-  assert.equal(drawn, 'translate(4321px, 123px)');
+  assertSamePositions(await positions(), savedPositions);
 });
 
 test('a BOM exported through the save dialog, and OK on "open it now" opens it with the default program', async () => {
-  await page('window.__quarnelAutomation.openBom(); return true;');
+  await chooseMenu(session, 'Export', 'Generate BOM');
   await waitFor(() => page("return document.querySelectorAll('tr[data-bom-id]').length === 27"), { what: 'the 27 BOM lines' });
   await screenshot('project-bom-dialog.png');
   await clickButton('Export CSV');
@@ -180,7 +215,7 @@ test('a re-imported changed netlist shows its counts, and Apply keeps the layout
   const path = join(display.home, 'changed_harness.csv');
   writeFileSync(path, `${changed.join('\n')}\n`);
 
-  await startHandler('reimportSourceData');
+  await chooseMenu(session, 'Tools', 'Re-import Source Data');
   await openInChooser(path);
   const counts = await waitFor(
     () => page("return document.querySelectorAll('li').length === 3 ? [...document.querySelectorAll('li')].map((li) => li.textContent) : null"),
@@ -190,8 +225,7 @@ test('a re-imported changed netlist shows its counts, and Apply keeps the layout
   await screenshot('project-reimport-summary.png');
   await clickButton('Apply Changes');
   await waitFor(() => page("return document.querySelectorAll('.react-flow__node').length === 12"), { what: 'the new connector' });
-  const after = await positions();
-  for (const [id, position] of Object.entries(savedPositions)) assert.deepEqual(after[id], position, id);
-  assert.equal(await page('return window.__quarnelAutomation.app.getState().toastMessage'), 'Source data successfully re-imported!');
+  assertSamePositions(await positions(), savedPositions);
+  assert.equal(await page("return document.querySelector('[role=status]')?.textContent"), 'Source data successfully re-imported!');
   await screenshot('project-reimport-applied.png');
 });

@@ -5,6 +5,7 @@ import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { valueText, type MappedRow } from '../stores/records';
 import { exportBomCsv } from './bomExport';
+import { markStep } from './exportTiming';
 import { BOM_CATEGORIES, buildBomItems, type BomCategory, type BomItem } from './bomItems';
 
 export interface BomExportModalProps {
@@ -20,7 +21,12 @@ interface BuiltItems {
 export function BomExportModal({ onClose }: BomExportModalProps) {
   const rows = useHarnessStore((s) => s.rawRows);
   const dark = useAppStore((s) => s.theme) === 'dark';
-  const [built, setBuilt] = useState<BuiltItems>(() => ({ rows, items: buildBomItems(rows) }));
+  const [built, setBuilt] = useState<BuiltItems>(() => {
+    const start = performance.now();
+    const items = buildBomItems(rows);
+    markStep('bom', 'items', start);
+    return { rows, items };
+  });
   const [categories, setCategories] = useState<ReadonlySet<BomCategory>>(() => new Set(BOM_CATEGORIES));
 
   // New rows rebuild the list, which clears every exclusion.

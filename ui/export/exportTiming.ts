@@ -1,4 +1,4 @@
-/** Marks an export step in the page's performance timeline, where the export benchmark reads it. */
-export function markStep(exportName: 'pdf' | 'viewer', step: string, start: number): void {
-  performance.measure(`quarnel-${exportName}-${step}`, { start, end: performance.now() });
+/** Marks a step in the page's performance timeline, where the benchmarks read it. */
+export function markStep(area: 'pdf' | 'viewer' | 'project' | 'reimport' | 'bom', step: string, start: number): void {
+  performance.measure(`quarnel-${area}-${step}`, { start, end: performance.now() });
 }

@@ -9,7 +9,8 @@ import { App } from '../shell/App';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { memoryStorage, useStorage } from '../stores/testStorage';
-import { VIEWER_OPTIONS_DELAY_MS, VIEWER_PAYLOAD_ID } from './viewerPayload';
+import { VIEWER_PAYLOAD_ID } from './viewerPayload';
+import { fakeTimersAndFrames, paintLoadingScreen } from './viewerTestSteps';
 
 class NoResizeObserver {
   observe() {}
@@ -22,7 +23,7 @@ beforeEach(() => {
   // The normal start runs the workspace start-up: give it a host.
   setPlatform(createFakePlatform());
   useStorage(memoryStorage());
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+  fakeTimersAndFrames();
   useAppStore.setState(useAppStore.getInitialState(), true);
   useHarnessStore.setState(useHarnessStore.getInitialState(), true);
 });
@@ -46,7 +47,7 @@ describe('viewer mode', () => {
     render(<App />);
     expect(screen.getByText('Loading Viewer...')).toBeTruthy();
     act(() => useAppStore.getState().setShowExportPdfModal(true));
-    act(() => vi.advanceTimersByTime(VIEWER_OPTIONS_DELAY_MS));
+    act(() => paintLoadingScreen());
     expect(screen.queryByText('Loading Viewer...')).toBeNull();
     expect(document.querySelector('[data-viewer="ready"].dark .react-flow')).toBeTruthy();
     expect(screen.queryByText('Browse Files')).toBeNull();
@@ -56,7 +57,7 @@ describe('viewer mode', () => {
   it('a payload without a sound row opens the normal interface', () => {
     carry({ rows: [null, 3] });
     render(<App />);
-    act(() => vi.advanceTimersByTime(VIEWER_OPTIONS_DELAY_MS));
+    act(() => paintLoadingScreen());
     expect(screen.queryByText('Loading Viewer...')).toBeNull();
     expect(screen.getByText('Browse Files')).toBeTruthy();
   });

@@ -5,8 +5,9 @@ import { useHarnessStore } from '../stores/harnessStore';
 import type { MappedRow } from '../stores/records';
 import { memoryStorage, useStorage } from '../stores/testStorage';
 import {
-  VIEWER_OPTIONS_DELAY_MS, buildViewerData, insertViewerPayload, loadViewerPayload, viewerPayloadElement, type ViewerData,
+  buildViewerData, insertViewerPayload, loadViewerPayload, viewerPayloadElement, type ViewerData,
 } from './viewerPayload';
+import { fakeTimersAndFrames, paintLoadingScreen } from './viewerTestSteps';
 
 const HOSTILE = '</script><script>alert(1)</script> <!-- </body>';
 const ROWS: MappedRow[] = [
@@ -79,7 +80,7 @@ describe('buildViewerData', () => {
 describe('loadViewerPayload', () => {
   beforeEach(() => {
     useStorage(memoryStorage());
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    fakeTimersAndFrames();
     useAppStore.setState(useAppStore.getInitialState(), true);
     useHarnessStore.setState(useHarnessStore.getInitialState(), true);
     document.body.innerHTML = '';
@@ -98,15 +99,15 @@ describe('loadViewerPayload', () => {
     document.body.innerHTML = `<div id="root"></div><script id="quarnel-viewer-data" type="application/json">${text.replace(/</g, '\\u003c')}</script>`;
   };
 
-  it('builds the graph in viewer mode at once and applies the options 100 ms later', () => {
+  it('builds the graph in viewer mode at once and applies the options once the loading screen is painted', () => {
     carry(JSON.stringify(data()));
     const { ready } = start();
     expect(useAppStore.getState()).toMatchObject({ viewerMode: true, phase: 'VISUALIZER' });
     expect(useHarnessStore.getState().nodes.map((n) => n.id).sort()).toEqual(['J1', 'J2']);
     expect(useHarnessStore.getState().rawRows[0].Note).toBe(HOSTILE);
-    vi.advanceTimersByTime(VIEWER_OPTIONS_DELAY_MS - 1);
+    vi.advanceTimersToNextFrame();
     expect(ready).not.toHaveBeenCalled();
-    vi.advanceTimersByTime(1);
+    vi.runOnlyPendingTimers();
     const s = useHarnessStore.getState();
     expect(s.nodes.find((n) => n.id === 'J1')?.position).toEqual({ x: 10, y: 20 });
     expect(s.edgeLabelToggles).toEqual({ color: true, length: false, twisted: true, gauge: false });
@@ -123,7 +124,7 @@ describe('loadViewerPayload', () => {
   it('keeps single-line mode when the export had it on, and an empty filter list shows no wire', () => {
     carry(JSON.stringify(data({ singleLineMode: true, activeFilters: [], layout: [] })));
     start();
-    vi.advanceTimersByTime(VIEWER_OPTIONS_DELAY_MS);
+    paintLoadingScreen();
     expect(useHarnessStore.getState().singleLineMode).toBe(true);
     expect(useHarnessStore.getState().activeFilters).toEqual([]);
   });
@@ -147,7 +148,7 @@ describe('loadViewerPayload', () => {
     carry(JSON.stringify({ rows: [null, 7, 'W9', [1], ROWS[0]] }));
     const { ready } = start();
     expect(useHarnessStore.getState().rawRows).toEqual([ROWS[0]]);
-    vi.advanceTimersByTime(VIEWER_OPTIONS_DELAY_MS);
+    paintLoadingScreen();
     expect(ready).toHaveBeenCalledWith(true);
   });
 
@@ -163,7 +164,7 @@ describe('loadViewerPayload', () => {
   ])('%s: the normal interface, nothing said', (_name, text) => {
     if (text !== null) carry(text);
     const { ready } = start();
-    vi.advanceTimersByTime(VIEWER_OPTIONS_DELAY_MS);
+    paintLoadingScreen();
     expect(useAppStore.getState()).toMatchObject({ viewerMode: false, phase: 'UPLOAD' });
     expect(ready).not.toHaveBeenCalled();
   });
@@ -183,7 +184,7 @@ describe('loadViewerPayload', () => {
     const first = start();
     first.stop();
     const second = start();
-    vi.advanceTimersByTime(VIEWER_OPTIONS_DELAY_MS);
+    paintLoadingScreen();
     expect(first.ready).not.toHaveBeenCalled();
     expect(second.ready).toHaveBeenCalledTimes(1);
   });

@@ -5,8 +5,6 @@ import { useHarnessStore, type HarnessState } from '../stores/harnessStore';
 import type { EdgeLabelToggles, LayoutSnapshot, MappedRow, RawValue } from '../stores/records';
 
 export const VIEWER_PAYLOAD_ID = 'quarnel-viewer-data';
-/** The pause between building the graph and applying the carried layout and options. */
-export const VIEWER_OPTIONS_DELAY_MS = 100;
 
 export interface ViewerData {
   rows: MappedRow[];
@@ -74,10 +72,26 @@ function applyOptions(payload: Payload, setViewerReady: (ready: boolean) => void
 }
 
 /**
+ * Runs `step` once the frame after now has been painted, so "Loading Viewer..."
+ * is on screen while the diagram is drawn. Returns its cancellation.
+ */
+function afterNextPaint(step: () => void): () => void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const frame = requestAnimationFrame(() => {
+    timer = setTimeout(step, 0);
+  });
+  return () => {
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+  };
+}
+
+/**
  * Starts a page that carries a payload in viewer mode: the graph from the
- * carried rows at once, the layout and view options 100 ms later. A page
- * without a payload, or whose payload has no sound row, starts as the normal
- * interface; nothing is reported. Returns the clean-up of the pending step.
+ * carried rows at once, the layout and view options as soon as the loading
+ * screen has been painted. A page without a payload, or whose payload has no
+ * sound row, starts as the normal interface; nothing is reported. Returns the
+ * clean-up of the pending step.
  */
 export function loadViewerPayload(start: ViewerStart, doc: Document = document): () => void {
   const none = () => undefined;
@@ -100,6 +114,8 @@ export function loadViewerPayload(start: ViewerStart, doc: Document = document):
   start.setViewerMode(true);
   start.setPhase('VISUALIZER');
   try {
+    // Remembered before the graph is built, the carried positions spare it a layout of its own.
+    if (Array.isArray(payload.layout) && payload.layout.length > 0) useHarnessStore.getState().importLayout(payload.layout);
     start.ingestData(rows);
   } catch {
     // Rows that build no graph leave the normal interface, never an endless "Loading Viewer...".
@@ -107,12 +123,11 @@ export function loadViewerPayload(start: ViewerStart, doc: Document = document):
     start.setPhase('UPLOAD');
     return none;
   }
-  const timer = setTimeout(() => {
+  return afterNextPaint(() => {
     try {
       applyOptions(payload, start.setViewerReady);
     } catch {
       start.setViewerReady(true);
     }
-  }, VIEWER_OPTIONS_DELAY_MS);
-  return () => clearTimeout(timer);
+  });
 }

@@ -6,7 +6,8 @@ import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { MappedRow } from '../stores/records';
 import { memoryStorage, useStorage } from '../stores/testStorage';
-import { VIEWER_OPTIONS_DELAY_MS, loadViewerPayload } from './viewerPayload';
+import { loadViewerPayload } from './viewerPayload';
+import { fakeTimersAndFrames, paintLoadingScreen } from './viewerTestSteps';
 import { TEMPLATE_MISSING_TEXT, VIEWER_DONE_QUESTION, exportWebViewer, viewerFileName } from './webViewerExport';
 
 // The template as the viewer build writes it: closing body tags inside its script escaped.
@@ -74,11 +75,11 @@ describe('exportWebViewer', () => {
     localStorage.clear();
     useAppStore.setState(useAppStore.getInitialState(), true);
     useHarnessStore.setState(useHarnessStore.getInitialState(), true);
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    fakeTimersAndFrames();
     const ready = vi.fn();
     const app = useAppStore.getState();
     loadViewerPayload({ setViewerMode: app.setViewerMode, setPhase: app.setPhase, ingestData: useHarnessStore.getState().ingestData, setViewerReady: ready }, opened);
-    vi.advanceTimersByTime(VIEWER_OPTIONS_DELAY_MS);
+    paintLoadingScreen();
 
     const after = useHarnessStore.getState();
     expect(ready).toHaveBeenCalledWith(true);

@@ -1,17 +1,16 @@
-// Only in a window driven by automation (the real-window tests and the
-// benchmarks): the project handlers and the two dialogs they lead to, reachable
-// from the page, standing in for the menu bar that lends them its state.
+// Test build only, in a window driven by automation: the stores, the platform,
+// the project handlers and the two dialogs they lead to, reachable from the
+// page for suites that need more than the menus give.
 import { createRoot } from 'react-dom/client';
 import { create } from 'zustand';
 import { BomExportModal } from '../export/BomExportModal';
-import { buildBomItems } from '../export/bomItems';
 import { platform } from '../platform';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { loadProjectText } from './loadProjectText';
 import { serializeProject } from './projectFile';
-import { newProject, openProject, saveProject, saveProjectAs, writeProject, type ProjectHandlerContext } from './projectOperations';
-import { diffRows, reimportSourceData, type ReimportSummary } from './reimport';
+import { newProject, openProject, saveProject, saveProjectAs, type ProjectHandlerContext } from './projectOperations';
+import { reimportSourceData, type ReimportSummary } from './reimport';
 import { ReimportSummaryModal } from './ReimportSummaryModal';
 
 interface MenuStandIn {
@@ -59,10 +58,6 @@ export function installAutomationHook(): void {
       saveProjectAs: () => saveProjectAs(context),
       reimportSourceData: () => reimportSourceData({ platform, setToolsMenuOpen: () => {}, setReimportSummary }),
       openBom: () => useMenu.setState({ isBomModalOpen: true }),
-      // for make bench-project
-      writeProject: (path: string) => writeProject(platform, path),
-      diffRows,
-      buildBomItems,
     },
   });
 }

@@ -1,6 +1,7 @@
 // File > New Project, Open, Save, Save As and the bookkeeping after a save.
 // The menu bar lends the handlers its setters; the platform reaches the disk.
 import type { Platform } from '../platform';
+import { markStep } from '../export/exportTiming';
 import { errorText } from '../import/errorText';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
@@ -56,8 +57,10 @@ async function rememberFolderOf(platform: Platform, path: string): Promise<void>
 }
 
 /** The project text as UTF-8 bytes: the bridge carries bytes far faster than a text argument. */
-export function writeProject(platform: Platform, path: string): Promise<void> {
-  return platform.fs.writeFile(path, new TextEncoder().encode(serializeProject()));
+export async function writeProject(platform: Platform, path: string): Promise<void> {
+  const start = performance.now();
+  await platform.fs.writeFile(path, new TextEncoder().encode(serializeProject()));
+  markStep('project', 'save', start);
 }
 
 function showSaveFailed(error: unknown): void {
@@ -86,6 +89,7 @@ export async function openProject(context: ProjectHandlerContext): Promise<void>
   }
   if (!path) return;
   await rememberFolderOf(platform, path);
+  const start = performance.now();
   let text: string;
   try {
     text = await platform.fs.readTextFile(path);
@@ -94,6 +98,7 @@ export async function openProject(context: ProjectHandlerContext): Promise<void>
     return;
   }
   loadProjectText(text, path);
+  markStep('project', 'open', start);
 }
 
 export function markSaved(context: Pick<ProjectHandlerContext, 'setShowSavedBadge'>): void {

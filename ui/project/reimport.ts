@@ -2,6 +2,7 @@
 // with the mapping in force, then counted against the current rows. Nothing
 // reaches the stores before the summary is applied.
 import type { Platform } from '../platform';
+import { markStep } from '../export/exportTiming';
 import { detectConcatenatedColumns, splitConcatenatedColumns } from '../import/concatenatedColumns';
 import { STRICTLY_REQUIRED_KEYS } from '../import/mappingFields';
 import { NO_DATA_TEXT, resolveDialogFolder, SPREADSHEET_FILTER } from '../import/netlistUpload';
@@ -103,7 +104,9 @@ export function prepareReimport(rows: RawRow[], mapping: ColumnMapping, current:
   }
   const result = processAndValidateData(newRows, mapping, STRICTLY_REQUIRED_KEYS);
   if (!result.success) return { kind: 'refused', text: REIMPORT_INVALID_PREFIX + result.error };
+  const start = performance.now();
   const diff = diffRows(current, result.validRows);
+  markStep('reimport', 'diff', start);
   return { kind: 'summary', summary: { ...diff, validRows: result.validRows, newHeaders: headers, newRows } };
 }
 

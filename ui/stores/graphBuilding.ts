@@ -126,6 +126,17 @@ export function dataPanelColumns(
   return columns;
 }
 
+function everyNodeRemembered(nodes: readonly HarnessNode[], remembered: ReadonlyMap<string, LayoutEntry>): boolean {
+  return nodes.length > 0 && nodes.every((node) => remembered.has(node.id));
+}
+
+/** Nodes in the order their remembered entries list them: the order of the snapshot they were saved in. */
+function inRememberedOrder(nodes: readonly HarnessNode[], remembered: ReadonlyMap<string, LayoutEntry>): HarnessNode[] {
+  const rank = new Map<string, number>();
+  for (const id of remembered.keys()) rank.set(id, rank.size);
+  return nodes.slice().sort((a, b) => (rank.get(a.id) ?? 0) - (rank.get(b.id) ?? 0));
+}
+
 export function buildHarnessGraph(rows: readonly MappedRow[], context: GraphContext): HarnessGraph {
   const collector = new ConnectorNodeCollector();
   const wires: WireEdge[] = [];
@@ -134,7 +145,9 @@ export function buildHarnessGraph(rows: readonly MappedRow[], context: GraphCont
     if (!isNoConnect(row.From_ID) && !isNoConnect(row.To_ID)) wires.push(wireFromRow(row));
   }
   const edges = assignParallelOffsets(withUniqueWireIds(wires));
-  let nodes = computeHarnessLayout(collector.nodes, edges);
+  let nodes = everyNodeRemembered(collector.nodes, context.remembered)
+    ? inRememberedOrder(collector.nodes, context.remembered)
+    : computeHarnessLayout(collector.nodes, edges);
   if (context.remembered.size > 0) {
     nodes = placeNewNodes(applyLayoutEntries(nodes, context.remembered), edges, context.remembered);
   }

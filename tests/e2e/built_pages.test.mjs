@@ -1,0 +1,16 @@
+// The built pages a user gets, and every exported web viewer with them, carry
+// none of the doors that the test build opens for its suites.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { programPath } from './webdriver.mjs';
+
+const DOOR_NAMES = ['__quarnelExportDoor', '__quarnelAutomation', 'automation-dialogs', '__quarnelTestDoor'];
+
+for (const page of ['index.html', 'viewer.html']) {
+  test(`the normal ${page} holds no test door`, () => {
+    const text = readFileSync(join(dirname(programPath()), 'ui', page), 'utf8');
+    assert.deepEqual(DOOR_NAMES.filter((name) => text.includes(name)), []);
+  });
+}
