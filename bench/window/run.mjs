@@ -3,7 +3,8 @@
 // WebKitWebDriver, harness imported through the upload screen) and, in the same
 // run, in headless Debian chromium on the same harness and the same driver.
 // Prints `ms window_<action>_<n>`, `fps window_pan_<n>` and
-// `ratio webkit_vs_chromium_<figure>` (WebKit's figure over chromium's).
+// `ratio webkit_vs_chromium_<figure>` (WebKit's figure over chromium's); the
+// window's road and memory figures come from road.mjs.
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -16,6 +17,7 @@ import { chromium } from 'playwright-core';
 import {
   WINDOW_TITLE, findWindow, openProgramForSuite, pasteIntoChooser, programPath, waitFor, waitForDialog,
 } from '../../tests/e2e/webdriver.mjs';
+import { editMapping, generateToDrawn, pickToMapping, startRoad, webProcessPeakMb } from './road.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const outDir = join(here, '../out/window');
@@ -68,9 +70,13 @@ async function webkitRun(harness, shots) {
       { what: text, timeoutMs: 120000 },
     );
     const mainWindow = await findWindow(display, WINDOW_TITLE);
+    const road = {};
+    await startRoad(session);
     await session.click(await button('Browse Files'));
     await pasteIntoChooser(display, await waitForDialog(display, mainWindow), file);
-    await session.click(await button('Generate Diagram'));
+    road.pick_to_mapping = await pickToMapping(session);
+    await button('Generate Diagram');
+    road.generate_to_drawn = await generateToDrawn(session);
     await session.execute(DRIVER);
     await waitFor(() => session.execute('return window.__windowBench.ready()'), { what: 'the diagram', timeoutMs: 300000 });
     const size = await session.execute('return { width: innerWidth, height: innerHeight }');
@@ -85,7 +91,9 @@ async function webkitRun(harness, shots) {
         writeFileSync(join(shots, `window-${harness.n}-after-${action}.png`), await session.screenshot());
       }
     }
-    return { figures, size };
+    road.edit_mapping = await editMapping(session);
+    road.regenerate_to_drawn = await generateToDrawn(session);
+    return { figures, size, road, rssMb: webProcessPeakMb(program.driver.url) };
   } finally {
     await program.close();
   }
@@ -124,6 +132,11 @@ async function main() {
       for (const [action, value] of Object.entries(peer)) {
         console.log(`${unitOf(action)} chromium_${action}_${harness.n} ${fmt(value)}`);
       }
+      for (const [step, parts] of Object.entries(webkit.road)) {
+        console.log(`ms road_${step}_${harness.wires} ${fmt(parts.total)}`);
+        if (trace) console.log('trace road', step, JSON.stringify(parts));
+      }
+      console.log(`mb window_rss_${harness.wires} ${fmt(webkit.rssMb)}`);
       for (const [action, value] of Object.entries(webkit.figures)) {
         console.log(`ratio webkit_vs_chromium_${action}_${harness.n} ${fmt(value / peer[action])}`);
       }

@@ -8,7 +8,16 @@ vi.mock('@xyflow/react', async (importOriginal) => ({
   ...(await importOriginal<typeof import('@xyflow/react')>()),
   useReactFlow: () => ({ fitView }),
 }));
-const { FitViewController } = await import('./FitViewController');
+const { FitViewController: Controller } = await import('./FitViewController');
+const { ReactFlowProvider } = await import('@xyflow/react');
+
+function FitViewController() {
+  return (
+    <ReactFlowProvider>
+      <Controller />
+    </ReactFlowProvider>
+  );
+}
 
 beforeEach(() => {
   vi.useFakeTimers();

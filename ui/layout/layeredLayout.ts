@@ -16,8 +16,6 @@ const MAX_SINGLE_COLUMN = 4;
 const COMPONENT_GAP = 400;
 const ORDERING_SWEEPS = 3;
 
-export const LAYER_LIMIT_WARNING = '[Layout] Safety limit reached during layer assignment. Fallback used.';
-
 /** Index of each id's first node; later duplicates are left out of the wiring. */
 function indexById(nodes: readonly HarnessNode[]): Map<string, number> {
   const index = new Map<string, number>();
@@ -136,42 +134,55 @@ interface LongestPathLayers {
   cyclic: boolean;
 }
 
-/** Longest-path layer numbers over the wires that close no cycle. */
+/**
+ * Longest-path layer numbers over the wires that close no cycle. Without the
+ * back edges the wires form no cycle, so the layer-raising queue of the rule
+ * settles on each node's longest path from the roots and never nears its limit
+ * of n × n steps; the same numbers come from one pass in topological order,
+ * and a node first gets a layer when its first parent in breadth-first order
+ * is taken from the queue.
+ */
 function longestPathLayers(outs: number[][], roots: number[]): LongestPathLayers {
   const n = outs.length;
   const back = findBackEdges(outs, roots);
-  const layer = new Int32Array(n).fill(-1);
+  const reached = new Uint8Array(n);
   const listing: number[] = [];
-  const queueIds: number[] = [];
-  const queueDepth: number[] = [];
   for (const r of roots) {
-    layer[r] = 0;
+    reached[r] = 1;
     listing.push(r);
-    queueIds.push(r);
-    queueDepth.push(0);
   }
-  const limit = n * n;
-  let steps = 0;
-  for (let head = 0; head < queueIds.length; head++) {
-    steps++;
-    if (steps > limit) {
-      console.warn(LAYER_LIMIT_WARNING);
-      break;
-    }
-    const id = queueIds[head];
-    const next = queueDepth[head] + 1;
-    if (next >= n) continue;
+  const parents = new Int32Array(n);
+  for (let head = 0; head < listing.length; head++) {
+    const id = listing[head];
     const list = outs[id];
     const skip = back[id];
     for (let k = 0; k < list.length; k++) {
       if (skip[k]) continue;
       const m = list[k];
-      if (layer[m] < 0 || layer[m] < next) {
-        if (layer[m] < 0) listing.push(m);
-        layer[m] = next;
-        queueIds.push(m);
-        queueDepth.push(next);
+      parents[m]++;
+      if (!reached[m]) {
+        reached[m] = 1;
+        listing.push(m);
       }
+    }
+  }
+  // Every root is a source of the remaining wires: a wire into it from its own search is a back edge.
+  const layer = new Int32Array(n).fill(-1);
+  const order: number[] = [];
+  for (const r of roots) {
+    layer[r] = 0;
+    if (parents[r] === 0) order.push(r);
+  }
+  for (let head = 0; head < order.length; head++) {
+    const id = order[head];
+    const list = outs[id];
+    const skip = back[id];
+    const next = layer[id] + 1;
+    for (let k = 0; k < list.length; k++) {
+      if (skip[k]) continue;
+      const m = list[k];
+      if (layer[m] < next) layer[m] = next;
+      if (--parents[m] === 0) order.push(m);
     }
   }
   let cyclic = back.some((marks) => marks.includes(1));
