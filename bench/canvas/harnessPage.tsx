@@ -5,7 +5,7 @@ import { createRoot } from 'react-dom/client';
 import { useHarnessStore } from '../../ui/stores/harnessStore';
 import { Visualizer } from '../../ui/shell/Visualizer';
 import { ConnectorNode } from '../../ui/canvas/ConnectorNode';
-import { ManhattanEdge } from '../../ui/canvas/ManhattanEdge';
+import { WireCanvas, shownWireDrawing } from '../../ui/canvas/WireCanvas';
 import { createDisplayWires } from '../../ui/canvas/singleLine';
 import { afterPaint, emptyPanePoint, ingestBenchHarness, panFor, whenDrawn } from './pageTools';
 import { watchRenders } from './renderCount';
@@ -15,12 +15,12 @@ const params = new URLSearchParams(location.search);
 // "import": the view an import opens with (collapsed connectors, trunks).
 const view = params.get('view') ?? 'wires';
 
-const renders = watchRenders({ ConnectorNode, ManhattanEdge });
+const renders = watchRenders({ ConnectorNode, WireCanvas });
 ingestBenchHarness();
 if (view === 'wires') useHarnessStore.setState({ singleLineMode: false });
 
 function drawnCount(): number {
-  return document.querySelectorAll('.react-flow__edge').length;
+  return shownWireDrawing()?.model().length ?? 0;
 }
 
 /** A connector of ordinary size: the first with 3 to 12 wires. */
@@ -50,7 +50,7 @@ async function dragFrame(selected: boolean) {
   await afterPaint();
   renders.stop();
   const count = (name: string) => renders.tally.rendered.get(name)?.size ?? 0;
-  const result = { node: id, ownWires: wires, connectorNodes: count('ConnectorNode'), wires: count('ManhattanEdge') };
+  const result = { node: id, ownWires: wires, connectorNodes: count('ConnectorNode'), wires: count('WireCanvas') };
   if (selected) useHarnessStore.getState().clearSelection();
   await afterPaint();
   return result;
@@ -75,13 +75,12 @@ const { nodes, edges, singleLineMode } = useHarnessStore.getState();
 const expected = createDisplayWires()(nodes, edges, singleLineMode).length;
 (window as unknown as { bench: unknown }).bench = {
   ready: (async () => {
-    const drawnAt = await whenDrawn(expected);
+    const drawnAt = await whenDrawn(expected, drawnCount);
     return { firstRenderMs: drawnAt - started, drawn: drawnCount() };
   })(),
   dragFrame,
   cleanUp,
   panFor,
   emptyPanePoint,
-  routedCount: () =>
-    [...document.querySelectorAll('.react-flow__edge-path')].filter((p) => p.getAttribute('d') !== null).length,
+  routedCount: drawnCount,
 };

@@ -21,11 +21,11 @@ export function afterPaint(): Promise<void> {
   return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 }
 
-/** Resolves with the time at which `count` wires and every node are on screen. */
-export async function whenDrawn(count: number): Promise<number> {
+/** Resolves with the time at which `count` wires (as `drawn` counts them) and every node are on screen. */
+export async function whenDrawn(count: number, drawn = () => document.querySelectorAll('.react-flow__edge').length): Promise<number> {
   for (;;) {
     await nextFrame();
-    const edges = document.querySelectorAll('.react-flow__edge').length;
+    const edges = drawn();
     const hidden = document.querySelectorAll('.react-flow__node[style*="visibility: hidden"]').length;
     if (edges >= count && hidden === 0 && document.querySelectorAll('.react-flow__node').length > 0) {
       await afterPaint();

@@ -8,7 +8,8 @@ import { clearLocalMemory } from '../stores/localStore';
 import { memoryStorage, useStorage } from '../stores/testStorage';
 import { HarnessCanvas } from './HarnessCanvas';
 import { node, wire } from './testGraph';
-import { stubFlowDom } from './testFlow';
+import { stubCanvas2d, stubFlowDom } from './testFlow';
+import { shownWireDrawing } from './WireCanvas';
 
 let flow: ReactFlowInstance;
 let flowStore: ReturnType<typeof useStoreApi>;
@@ -40,9 +41,27 @@ async function mount() {
 const wrapper = () => document.querySelector('.react-flow')!.parentElement!;
 const pane = () => document.querySelector('.react-flow__pane')!;
 const store = () => useHarnessStore.getState();
+const drawnWires = () => shownWireDrawing()!.model();
+const courseOf = (id: string) => drawnWires().find((w) => w.id === id)!.course;
+/** A window point on the wire where no other wire lies (the view is at 0, 0, zoom 1). */
+function wirePoint(id: string): { clientX: number; clientY: number } {
+  const c = courseOf(id);
+  for (let i = 0; i + 3 < c.length; i += 2) {
+    for (let f = 0.1; f < 1; f += 0.1) {
+      const clientX = c[i] + (c[i + 2] - c[i]) * f;
+      const clientY = c[i + 1] + (c[i + 3] - c[i + 1]) * f;
+      if (shownWireDrawing()!.wireAt(clientX, clientY)?.id === id) return { clientX, clientY };
+    }
+  }
+  throw new Error(`no point of its own on ${id}`);
+}
+const EMPTY = { clientX: 990, clientY: 790 };
+const hoverAt = (at: { clientX: number; clientY: number }) => fireEvent.mouseMove(pane(), at);
+const clickWire = (id: string) => fireEvent.click(pane(), wirePoint(id));
 
 beforeEach(() => {
   stubFlowDom();
+  stubCanvas2d();
   useStorage(memoryStorage());
   useHarnessStore.setState(useHarnessStore.getInitialState(), true);
   useAppStore.setState(useAppStore.getInitialState(), true);
@@ -217,8 +236,7 @@ describe('single-line display and hover', () => {
       singleLineMode: true,
     });
     await mount();
-    const drawn = [...document.querySelectorAll('.react-flow__edge')].map((e) => e.getAttribute('data-id'));
-    expect(drawn).toEqual(['W1', 'W2']);
+    expect(drawnWires().map((w) => [w.id, w.trunk])).toEqual([['W1', true], ['W2', true]]);
   });
 
   it('hovering a trunk isolates it and shows its wire count beside the pointer', async () => {
@@ -228,18 +246,18 @@ describe('single-line display and hover', () => {
       singleLineMode: true,
     });
     await mount();
-    const edge = document.querySelector('.react-flow__edge')!;
-    fireEvent.mouseEnter(edge, { clientX: 100, clientY: 50 });
+    const at = wirePoint('W1');
+    hoverAt(at);
     expect(store().hoveredEdgeId).toBe('W1');
-    expect(wrapper().hasAttribute('data-wire-hover')).toBe(true);
+    expect((pane() as HTMLElement).style.cursor).toBe('pointer');
     const tip = screen.getByText('2 Wires');
-    expect([tip.style.left, tip.style.top]).toEqual(['115px', '65px']);
-    fireEvent.mouseMove(edge, { clientX: 120, clientY: 60 });
-    expect([tip.style.left, tip.style.top]).toEqual(['135px', '75px']);
-    fireEvent.mouseLeave(edge);
+    expect([tip.style.left, tip.style.top]).toEqual([`${at.clientX + 15}px`, `${at.clientY + 15}px`]);
+    hoverAt({ ...at, clientX: at.clientX + 20 });
+    expect([tip.style.left, tip.style.top]).toEqual([`${at.clientX + 35}px`, `${at.clientY + 15}px`]);
+    hoverAt(EMPTY);
     expect(store().hoveredEdgeId).toBeNull();
     expect(screen.queryByText('2 Wires')).toBeNull();
-    expect(wrapper().hasAttribute('data-wire-hover')).toBe(false);
+    expect((pane() as HTMLElement).style.cursor).toBe('');
   });
 });
 
@@ -256,11 +274,10 @@ describe('the hovered wire goes', () => {
       singleLineMode: true,
     });
     await mount();
-    fireEvent.mouseEnter(document.querySelector('.react-flow__edge[data-id="W1"]')!, { clientX: 100, clientY: 50 });
+    hoverAt(wirePoint('W1'));
     expect(screen.getByText('2 Wires')).toBeTruthy();
     act(() => store().onEdgesChange(removed.map((id) => ({ type: 'remove' as const, id }))));
     expect(store().hoveredEdgeId).toBe(hovered);
-    expect(wrapper().hasAttribute('data-wire-hover')).toBe(hovered !== null);
     expect(screen.queryByText('2 Wires') !== null).toBe(tooltip);
   });
 });
@@ -272,7 +289,6 @@ describe('wires: selection, deletion and end points as the library gives them', 
       edges: [wire('W1', 'A', 'B'), wire('W2', 'B', 'C'), wire('W3', 'C', 'A')],
     });
   };
-  const wireEl = (id: string) => document.querySelector(`.react-flow__edge[data-id="${id}"]`)!;
   const selectedWires = () => store().edges.filter((e) => e.selected).map((e) => e.id);
   const selectedNodes = () => store().nodes.filter((n) => n.selected).map((n) => n.id);
 
@@ -280,26 +296,31 @@ describe('wires: selection, deletion and end points as the library gives them', 
     graph();
     await mount();
     act(() => store().onNodesChange([{ type: 'select', id: 'A', selected: true }]));
-    fireEvent.click(wireEl('W1'));
+    clickWire('W1');
     expect([selectedWires(), selectedNodes()]).toEqual([['W1'], []]);
-    expect(wireEl('W1').classList.contains('selected')).toBe(true);
-    fireEvent.click(wireEl('W2'));
+    clickWire('W2');
     expect(selectedWires()).toEqual(['W2']);
     act(() => flowStore.setState({ multiSelectionActive: true }));
-    fireEvent.click(wireEl('W3'));
-    fireEvent.click(wireEl('W2'));
+    clickWire('W3');
+    clickWire('W2');
     expect(selectedWires()).toEqual(['W3']);
-    fireEvent.keyDown(wireEl('W1'), { key: 'Enter' });
+    // The selection keys act on the wire last pressed.
+    fireEvent.pointerDown(pane(), { ...wirePoint('W1'), button: 0 });
+    const keys = document.querySelector('.quarnel-wire-focus')!;
+    expect(keys.getAttribute('aria-label')).toBe('Edge from A to B');
+    fireEvent.keyDown(keys, { key: 'Enter' });
     expect(selectedWires()).toEqual(['W1', 'W3']);
+    fireEvent.keyDown(keys, { key: 'Escape' });
+    expect(selectedWires()).toEqual(['W3']);
   });
 
   it('a pane click, or selecting a node, deselects the wires', async () => {
     graph();
     await mount();
-    fireEvent.click(wireEl('W1'));
-    fireEvent.click(pane());
+    clickWire('W1');
+    fireEvent.click(pane(), EMPTY);
     expect(selectedWires()).toEqual([]);
-    fireEvent.click(wireEl('W1'));
+    clickWire('W1');
     act(() => flowStore.getState().addSelectedNodes(['C']));
     expect([selectedWires(), selectedNodes()]).toEqual([[], ['C']]);
   });
@@ -307,12 +328,23 @@ describe('wires: selection, deletion and end points as the library gives them', 
   it('a drag does not pan from a wire; a Shift drag from a wire starts the library selection box', async () => {
     graph();
     await mount();
-    expect(wireEl('W1').classList.contains('nopan')).toBe(true);
+    // A press on a wire never reaches the pane, where the pan starts; one beside it does.
+    const reached: string[] = [];
+    pane().addEventListener('mousedown', () => reached.push('mousedown'));
+    pane().addEventListener('pointerdown', () => reached.push('pointerdown'));
+    fireEvent.mouseDown(pane(), { ...wirePoint('W1'), button: 0 });
+    fireEvent.pointerDown(pane(), { ...wirePoint('W1'), button: 0 });
+    expect(reached).toEqual([]);
+    fireEvent.pointerDown(pane(), { ...EMPTY, button: 0 });
+    expect(reached).toEqual(['pointerdown']);
+    reached.length = 0;
     fireEvent.keyDown(document, { key: 'Shift' });
-    fireEvent.pointerDown(wireEl('W1'), { shiftKey: true, button: 0, isPrimary: true, pointerId: 1, clientX: 50, clientY: 60 });
+    const at = wirePoint('W1');
+    fireEvent.pointerDown(pane(), { shiftKey: true, button: 0, isPrimary: true, pointerId: 1, ...at });
     expect(flowStore.getState().userSelectionRect).toBeNull();
-    fireEvent.pointerMove(window, { shiftKey: true, clientX: 80, clientY: 90 });
-    expect(flowStore.getState().userSelectionRect).toMatchObject({ x: 50, y: 60 });
+    fireEvent.pointerMove(window, { shiftKey: true, clientX: at.clientX + 30, clientY: at.clientY + 30 });
+    expect(reached).toEqual(['pointerdown']);
+    expect(flowStore.getState().userSelectionRect).toMatchObject({ x: at.clientX, y: at.clientY });
     fireEvent.keyUp(document, { key: 'Shift' });
   });
 
@@ -334,7 +366,7 @@ describe('wires: selection, deletion and end points as the library gives them', 
       await act(async () => void fireEvent.keyDown(target, { key: 'Backspace', ...keys }));
       await act(async () => void fireEvent.keyUp(target, { key: 'Backspace', ...keys }));
     };
-    fireEvent.click(wireEl('W1'));
+    clickWire('W1');
     const input = document.body.appendChild(document.createElement('input'));
     await press(input);
     expect(store().edges.map((e) => e.id)).toEqual(['W1', 'W2', 'W3']);
@@ -358,29 +390,30 @@ describe('wires: selection, deletion and end points as the library gives them', 
       singleLineMode: true,
     });
     await mount();
-    const drawn = () => [...document.querySelectorAll('.react-flow__edge')].map((e) => e.getAttribute('data-id'));
-    const trunk = wireEl('W1').innerHTML;
+    const drawn = () => drawnWires().map((w) => w.id);
+    const look = () => drawnWires().map((w) => [w.id, w.course, w.stroke, w.width]);
+    const trunk = look();
     act(() => store().triggerExpandAll());
     // jsdom sizes every card alike, so nothing reports the new form: the library measures when told.
-    expect([drawn(), wireEl('W1').innerHTML]).toEqual([['W1'], trunk]);
+    expect(look()).toEqual(trunk);
     act(() => {
       const elements = [...document.querySelectorAll<HTMLDivElement>('.react-flow__node')];
       flowStore.getState().updateNodeInternals(new Map(elements.map((el) => [el.dataset.id!, { id: el.dataset.id!, nodeElement: el, force: true }])));
     });
     expect(drawn()).toEqual(['W1', 'W2']);
-    expect(wireEl('W1').innerHTML).not.toBe(trunk);
+    expect(look()[0].slice(2)).not.toEqual(trunk[0].slice(2));
   });
 
   it('a wire follows its end node when the node moves, and only then draws again', async () => {
     graph();
     await mount();
-    const d = (id: string) => wireEl(id).querySelector('.react-flow__edge-path')!.getAttribute('d');
+    const d = courseOf;
     const [w1, w2] = [d('W1'), d('W2')];
     act(() => store().onNodesChange([{ type: 'position', id: 'A', position: { x: 0, y: 40 } }]));
     await act(async () => {
       for (let i = 0; i < 3; i++) await Promise.resolve();
     });
-    expect(d('W1')).not.toBe(w1);
-    expect(d('W2')).toBe(w2);
+    expect(d('W1')).not.toEqual(w1);
+    expect(d('W2')).toEqual(w2);
   });
 });

@@ -1,7 +1,7 @@
 // The diagram area: the store's connectors in the canvas library and the
-// display list of wires in the wire layer, with box selection, undo/redo keys,
+// display list of wires on the wire canvas, with box selection, undo/redo keys,
 // the trunk tooltip, the background and the top-right controls.
-import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Background, BackgroundVariant, ReactFlow, useStoreApi, type NodeTypes } from '@xyflow/react';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
@@ -15,14 +15,15 @@ import { historyKeyAction } from './undoRedoKeys';
 import { useBoxSelection } from './useBoxSelection';
 import { useQuietTransitions } from './quietTransitions';
 import { useWireRules } from './useWireRules';
-import { WireLayer, startBoxFromWire, type WireHandlers } from './WireLayer';
+import { WireCanvas } from './WireCanvas';
+import { startBoxFromWire, type WireHandlers } from './wirePointer';
 import './harnessCanvas.css';
-import { HOVER_ACTIVE_ATTRIBUTE, isHoverGone } from './wireHover';
+import { isHoverGone } from './wireHover';
 
 // Built once for the life of the page: the library re-creates every node when
 // this table changes.
 const NODE_TYPES: NodeTypes = { connector: ConnectorNode };
-// The wires are drawn by the wire layer, not as the library's edges.
+// The wires are painted on the wire canvas, not as the library's edges.
 const NO_EDGES: WireEdge[] = [];
 const SNAP_GRID: [number, number] = [20, 20];
 const PRO_OPTIONS = { hideAttribution: true };
@@ -60,7 +61,6 @@ export function HarnessCanvas() {
   const onConnect = useHarnessStore((s) => s.onConnect);
   const saveHistory = useHarnessStore((s) => s.saveHistory);
   const setHoveredEdgeId = useHarnessStore((s) => s.setHoveredEdgeId);
-  const hoverActive = useHarnessStore((s) => s.hoveredEdgeId !== null);
   const dark = useAppStore((s) => s.theme === 'dark');
   const isGridSnapping = useAppStore((s) => s.isGridSnapping);
 
@@ -88,11 +88,11 @@ export function HarnessCanvas() {
   const wireHandlers = useMemo<WireHandlers>(
     () => ({
       onPointerDown: (event) => startBoxFromWire(event, flowStore.getState().domNode?.querySelector('.react-flow__pane')),
-      onMouseEnter(event: MouseEvent, edge: WireEdge) {
+      onMouseEnter(event, edge) {
         setHoveredEdgeId(edge.id);
         if (isTrunk(edge)) setTooltip({ x: event.clientX, y: event.clientY, text: `${edge.data?.mergedCount} Wires` });
       },
-      onMouseMove(event: MouseEvent, edge: WireEdge) {
+      onMouseMove(event, edge) {
         if (isTrunk(edge)) setTooltip({ x: event.clientX, y: event.clientY, text: `${edge.data?.mergedCount} Wires` });
       },
       onMouseLeave() {
@@ -112,7 +112,6 @@ export function HarnessCanvas() {
       className={`relative h-full w-full ${dark ? 'bg-gray-950' : 'bg-gray-50'}${
         nodes.length >= PAN_LAYER_MIN_CARDS ? ' quarnel-pan-layer' : ''
       }`}
-      {...(hoverActive ? { [HOVER_ACTIVE_ATTRIBUTE]: '' } : {})}
       onContextMenu={(event) => event.preventDefault()}
       onPointerDown={onPointerDown}
       onPointerMove={box ? onPointerMove : undefined}
@@ -137,7 +136,7 @@ export function HarnessCanvas() {
         <Background variant={BackgroundVariant.Dots} gap={20} size={1} color={dark ? '#374151' : '#9ca3af'} />
         <CanvasControls />
         <FitViewController />
-        <WireLayer wires={displayEdges} handlers={wireHandlers} />
+        <WireCanvas wires={displayEdges} handlers={wireHandlers} />
       </ReactFlow>
       {rect && (
         <div

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import type { ReactFlowState } from '@xyflow/react';
 import { describe, expect, it } from 'vitest';
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../stores/records';
 import { endsMeasured } from './measuredEnds';
 import { node } from './testGraph';
 
@@ -11,7 +11,7 @@ const A_EXPANDED: HarnessNode = { ...A, data: { ...A.data, expanded: true } };
 
 type Held = { record: HarnessNode; measured: [number, number] };
 
-function flowState(drawn: Record<string, [number, number]>, held: Record<string, Held>): ReactFlowState {
+function flowState(drawn: Record<string, [number, number]>, held: Record<string, Held>): ReactFlowState<HarnessNode, WireEdge> {
   const domNode = document.createElement('div');
   for (const [id, [w, h]] of Object.entries(drawn)) {
     const el = domNode.appendChild(document.createElement('div'));
@@ -26,7 +26,7 @@ function flowState(drawn: Record<string, [number, number]>, held: Record<string,
       { measured: { width, height }, internals: { userNode: record } },
     ]),
   );
-  return { domNode, nodeLookup } as unknown as ReactFlowState;
+  return { domNode, nodeLookup } as unknown as ReactFlowState<HarnessNode, WireEdge>;
 }
 
 describe('end nodes drawn and measured in their current form', () => {

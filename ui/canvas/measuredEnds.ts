@@ -4,7 +4,7 @@
 // it (its offset size). Until all three have happened a wire's end points are
 // those of the node's earlier form.
 import type { ReactFlowState } from '@xyflow/react';
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../stores/records';
 
 type NodeElements = Map<string, HTMLElement>;
 
@@ -31,7 +31,7 @@ function nodeElements(root: HTMLElement): NodeElements {
  * the library does not hold or has not drawn counts as settled.
  */
 export function endsMeasured(
-  s: ReactFlowState,
+  s: Pick<ReactFlowState<HarnessNode, WireEdge>, 'domNode' | 'nodeLookup'>,
   source: string,
   target: string,
   current: ReadonlyMap<string, HarnessNode>,

@@ -1,5 +1,6 @@
 // The picture of the live canvas for the build document.
 import { toCanvas } from 'html-to-image';
+import { shownWireDrawing } from '../canvas/WireCanvas';
 import type { Theme } from '../stores/appStore';
 import { withCompactStyles } from './compactStyles';
 import { markStep } from './exportTiming';
@@ -35,13 +36,15 @@ export interface Capture {
 export async function captureCanvas(element: HTMLElement, theme: Theme): Promise<Capture> {
   // The library's PNG is this canvas written as PNG; its size comes from the canvas, not from decoding the PNG again.
   let start = performance.now();
+  // The wire canvas is painted at the picture's own scale while it is taken.
+  const restoreWires = shownWireDrawing()?.holdForPicture(CAPTURE_PIXEL_RATIO);
   const canvas = await withCompactStyles(element, () =>
     toCanvas(element, {
       pixelRatio: CAPTURE_PIXEL_RATIO,
       backgroundColor: captureBackground(theme),
       filter: (node) => !isSkipped(node),
     }),
-  );
+  ).finally(() => restoreWires?.());
   markStep('pdf', 'capture-draw', start);
   start = performance.now();
   const png = canvas.toDataURL('image/png');

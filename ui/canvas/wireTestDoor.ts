@@ -1,0 +1,28 @@
+// A door for the real-window tests and benchmarks to read the wire drawing
+// (which wire is where, and how it looks now): pixels alone cannot tell which
+// wire they belong to. It exists only in a window driven by WebDriver.
+import type { DrawnWireModel, WireDrawing } from './wireDrawing';
+
+export interface WireTestDoor {
+  wires(): DrawnWireModel[];
+  /** The id of the wire under a window point, or null. */
+  at(clientX: number, clientY: number): string | null;
+}
+
+declare global {
+  interface Window {
+    __quarnelWires?: WireTestDoor;
+  }
+}
+
+export function installWireTestDoor(drawing: WireDrawing): () => void {
+  if (typeof navigator === 'undefined' || navigator.webdriver !== true) return () => {};
+  const door: WireTestDoor = {
+    wires: () => drawing.model(),
+    at: (x, y) => drawing.wireAt(x, y)?.id ?? null,
+  };
+  window.__quarnelWires = door;
+  return () => {
+    if (window.__quarnelWires === door) delete window.__quarnelWires;
+  };
+}
