@@ -13,7 +13,7 @@ import {
   Session, WINDOW_TITLE, dismissDialog, endProgram, findWindow, pasteIntoChooser, pressKeys, programPath, startDisplay, startDriver, waitFor, waitForDialog,
 } from './webdriver.mjs';
 
-const examples = join(dirname(fileURLToPath(import.meta.url)), '../../ui/project/examples');
+const examples = join(dirname(fileURLToPath(import.meta.url)), '../../ui/workspace/examples');
 const shipped = (name) => readFileSync(join(examples, name));
 const shots = join(dirname(programPath()), 'e2e-screenshots');
 

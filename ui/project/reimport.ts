@@ -10,7 +10,7 @@ import { processAndValidateData } from '../import/validation';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { ColumnMapping, MappedRow, RawRow } from '../stores/records';
-import { initializeWorkspace } from './workspace';
+import { initializeWorkspace } from '../workspace/workspace';
 
 export const REIMPORT_FAILED_PREFIX = 'Failed to re-import file. ';
 export const REIMPORT_INVALID_PREFIX =
