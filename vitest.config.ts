@@ -2,7 +2,7 @@ import { defineConfig } from 'vitest/config';
 
 export default defineConfig({
   test: {
-    include: ['ui/**/*.test.{ts,tsx}', 'bench/**/*.test.ts'],
+    include: ['ui/**/*.test.{ts,tsx}', 'bench/**/*.test.ts', 'tools/**/*.test.ts'],
     environment: 'node',
     restoreMocks: true,
     // A busy or two-core machine runs the same tests several times slower.

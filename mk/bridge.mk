@@ -6,15 +6,15 @@
 # needs from there while it is read is named here or expanded late.
 FUZZ_DIR ?= $(BUILD_DIR)/fuzz
 FUZZERS += command_fuzzer
-BRIDGE_FUZZ_SOURCES := $(addprefix src/bridge/,command_call.cpp call_args.cpp call_message.cpp dispatch.cpp \
-    invoke_key.cpp command_router.cpp) \
+BRIDGE_FUZZ_SOURCES := $(addprefix src/calls/,command_call.cpp call_args.cpp) \
+  $(addprefix src/bridge/,call_message.cpp dispatch.cpp invoke_key.cpp command_router.cpp) \
   $(wildcard src/commands/*.cpp) $(filter-out src/modules/updater_module.cpp,$(wildcard src/modules/*.cpp)) \
-  $(addprefix src/platform/,machine_id.cpp file_filters.cpp) \
+  $(addprefix src/platform/,machine_id.cpp file_filters.cpp atomic_write.cpp) \
   src/common/random.cpp src/assets/utf8_text.cpp
 BRIDGE_FUZZ_OBJECTS := $(patsubst src/%.cpp,$(FUZZ_DIR)/bridge-obj/%.o,$(BRIDGE_FUZZ_SOURCES)) \
   $(FUZZ_DIR)/bridge-obj/permission_grants_data.o $(FUZZ_DIR)/bridge-obj/no_default_program.o \
   $(FUZZ_DIR)/bridge-obj/no_updater.o
-BRIDGE_FUZZ_HEADERS := $(wildcard src/bridge/*.h src/commands/*.h src/modules/*.h src/platform/*.h src/common/*.h src/updater/*.h)
+BRIDGE_FUZZ_HEADERS := $(wildcard src/calls/*.h src/bridge/*.h src/commands/*.h src/modules/*.h src/platform/*.h src/common/*.h src/updater/*.h)
 BRIDGE_FUZZ_LIBS = $(shell pkg-config --libs libsodium gio-2.0)
 BRIDGE_FUZZ_CFLAGS = -Iconfig $(shell pkg-config --cflags libsodium gio-2.0)
 # The grants table is embedded into a source file when the build is configured.

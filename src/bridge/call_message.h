@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/command_call.h"
+#include "calls/command_call.h"
 
 namespace quarnel {
 

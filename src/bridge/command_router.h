@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bridge/command_call.h"
+#include "calls/command_call.h"
 #include "modules/fs_scope.h"
 #include "modules/module_context.h"
 #include "modules/permission_grants.h"

@@ -1,6 +1,6 @@
 #include "bridge/dispatch.h"
 
-#include "bridge/call_args.h"
+#include "calls/call_args.h"
 #include "commands/machine_fingerprint.h"
 #include "commands/open_file_system.h"
 #include "commands/read_spreadsheet.h"

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "assets/utf8_text.h"
-#include "bridge/call_args.h"
-#include "modules/atomic_write.h"
+#include "calls/call_args.h"
+#include "platform/atomic_write.h"
 #include "sheet/file_handle.h"
 #include "sheet/os_error.h"
 

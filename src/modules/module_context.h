@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/command_call.h"
-#include "bridge/page_channel.h"
+#include "calls/command_call.h"
+#include "calls/page_channel.h"
 #include "modules/fs_scope.h"
 #include "platform/desktop.h"
 

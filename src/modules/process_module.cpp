@@ -1,6 +1,6 @@
 #include "modules/process_module.h"
 
-#include "bridge/call_args.h"
+#include "calls/call_args.h"
 
 namespace quarnel {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "bridge/call_args.h"
+#include "calls/call_args.h"
 
 namespace quarnel {
 

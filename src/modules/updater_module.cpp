@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "bridge/call_args.h"
+#include "calls/call_args.h"
 #include "build_settings.h"
 #include "host/gobject_ptr.h"
 #include "platform/glib_ptr.h"

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "modules/atomic_write.h"
+#include "platform/atomic_write.h"
 #include "platform/glib_ptr.h"
 #include "sheet/os_error.h"
 

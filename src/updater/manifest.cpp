@@ -1,6 +1,6 @@
 #include "updater/manifest.h"
 
-#include "bridge/call_args.h"
+#include "calls/call_args.h"
 
 namespace quarnel::updater {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "modules/atomic_write.h"
+#include "platform/atomic_write.h"
 #include "test_support.h"
 
 namespace quarnel::testing {

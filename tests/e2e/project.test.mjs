@@ -14,7 +14,7 @@ import {
 } from './webdriver.mjs';
 import { chooseMenu } from './shellSteps.mjs';
 
-const examples = join(dirname(fileURLToPath(import.meta.url)), '../../ui/project/examples');
+const examples = join(dirname(fileURLToPath(import.meta.url)), '../../ui/workspace/examples');
 const shipped = (name) => readFileSync(join(examples, name));
 const shots = join(dirname(programPath()), 'e2e-screenshots');
 

@@ -5,7 +5,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { exampleTexts } from './exampleTexts';
 
-const folder = join(process.cwd(), 'ui/project/examples');
+const folder = join(process.cwd(), 'ui/workspace/examples');
 const { project, bom } = exampleTexts(readFileSync(join(folder, 'Example_Harness.csv'), 'utf8'));
 writeFileSync(join(folder, 'Example_Project.qnl'), project);
 writeFileSync(join(folder, 'BOM_Report.csv'), bom);

@@ -1,5 +1,5 @@
 import { CircleAlert, CircleCheck, Info } from 'lucide-react';
-import { Tooltip } from '../shell/Tooltip';
+import { Tooltip } from '../widgets/Tooltip';
 import type { HeaderMatch } from './headerMatching';
 import type { MappingField } from './mappingFields';
 import { MATCH_THRESHOLD } from './mappingProposal';

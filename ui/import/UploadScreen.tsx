@@ -3,8 +3,8 @@ import { useState } from 'react';
 import { platform } from '../platform';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import { BrandWordmark } from '../shell/BrandWordmark';
-import { initializeWorkspace } from '../project/workspace';
+import { BrandWordmark } from '../widgets/BrandWordmark';
+import { initializeWorkspace } from '../workspace/workspace';
 import { pickNetlist } from './netlistUpload';
 
 /** The first screen: pick one netlist file and hand its rows to the mapping. */

@@ -17,7 +17,7 @@ import { mappedCanonicalHeaders } from '../stores/graphBuilding';
 import { NO_EDGE_LABELS, nextFitViewTrigger, useHarnessStore } from '../stores/harnessStore';
 import type { EdgeLabelToggles } from '../stores/records';
 import { valueText } from '../stores/records';
-import { Tooltip } from '../shell/Tooltip';
+import { Tooltip } from '../widgets/Tooltip';
 import { gatherSearchNodeIds } from './searchGather';
 
 const FIT_AFTER_LAYOUT_MS = 100;

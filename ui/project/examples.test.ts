@@ -8,7 +8,7 @@ import { bomCsvText } from '../export/bomCsv';
 import { buildBomItems } from '../export/bomItems';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import { EXAMPLE_FILES } from './exampleFiles';
+import { EXAMPLE_FILES } from '../workspace/exampleFiles';
 import { loadProjectText } from './loadProjectText';
 import { freshPage, messagesShown } from './testProject';
 

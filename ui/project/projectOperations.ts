@@ -5,9 +5,9 @@ import { markStep } from '../export/exportTiming';
 import { errorText } from '../import/errorText';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
+import { initializeWorkspace } from '../workspace/workspace';
 import { isPathOwned, loadProjectText, markPathOwned, showLoadFailed } from './loadProjectText';
 import { PROJECT_FILTER, serializeProject } from './projectFile';
-import { initializeWorkspace } from './workspace';
 
 export const SAVE_FAILED_PREFIX = 'Failed to save file: ';
 export const DEFAULT_PROJECT_NAME = 'Untitled_Harness.qnl';

@@ -12,7 +12,7 @@ import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { shortenForMessage } from '../shell/messageText';
 import type { ColumnMapping, MappedRow, RawRow } from '../stores/records';
-import { initializeWorkspace } from './workspace';
+import { initializeWorkspace } from '../workspace/workspace';
 
 export const REIMPORT_FAILED_PREFIX = 'Failed to re-import file. ';
 export const REIMPORT_INVALID_PREFIX =

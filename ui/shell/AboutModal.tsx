@@ -1,7 +1,7 @@
 import { Info, RefreshCw } from 'lucide-react';
-import { DialogHeader } from './DialogHeader';
+import { DialogHeader } from '../widgets/DialogHeader';
+import { BrandWordmark } from '../widgets/BrandWordmark';
 import { AppIcon } from './AppIcon';
-import { BrandWordmark } from './BrandWordmark';
 import { APP_VERSION } from './packageInfo';
 import { isBusyStatus } from './updateFlow';
 

@@ -3,11 +3,11 @@ import { SanitizeScreen } from '../import/SanitizeScreen';
 import { UploadScreen } from '../import/UploadScreen';
 import { useAppStore } from '../stores/appStore';
 import type { Phase } from '../stores/records';
+import { Toast } from '../widgets/Toast';
 import { BugReportModal } from './BugReportModal';
 import { installBugReportOpener } from './bugReportOpener';
 import { MenuBar } from './MenuBar';
 import { runHandler, startupHandlers } from './menuActions';
-import { Toast } from './Toast';
 import { Visualizer } from './Visualizer';
 
 function PhaseScreen({ phase }: { phase: Phase }): ReactNode {

@@ -1,7 +1,7 @@
 // Help > How-to Guide: the keyboard shortcuts and a few usage tips.
 import { CircleQuestionMark } from 'lucide-react';
-import { DialogHeader } from './DialogHeader';
 import type { ReactNode } from 'react';
+import { DialogHeader } from '../widgets/DialogHeader';
 
 const SHORTCUT_LINES: readonly [readonly string[], string][] = [
   [['Ctrl', 'S'], ' : Save Project'],

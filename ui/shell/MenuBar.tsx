@@ -10,16 +10,16 @@ import { BomExportModal } from '../export/BomExportModal';
 import { ReimportSummaryModal } from '../project/ReimportSummaryModal';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
+import { BrandWordmark } from '../widgets/BrandWordmark';
+import { Tooltip } from '../widgets/Tooltip';
 import { AboutModal } from './AboutModal';
 import { AppIcon } from './AppIcon';
-import { BrandWordmark } from './BrandWordmark';
 import { captionText } from './caption';
 import { HelpModal } from './HelpModal';
 import {
   findAction, menuHandlers, runHandler, runShortcutAction, type MenuBarLends, type PendingReimport,
 } from './menuActions';
 import { shortcutFor } from './shortcuts';
-import { Tooltip } from './Tooltip';
 
 type MenuName = 'File' | 'View' | 'Tools' | 'Export' | 'Help';
 

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
+import { BrandWordmark } from '../widgets/BrandWordmark';
 import { AppIcon } from './AppIcon';
-import { BrandWordmark } from './BrandWordmark';
 
 const parse = (markup: string) => new DOMParser().parseFromString(markup, 'image/svg+xml').documentElement;
 

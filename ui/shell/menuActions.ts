@@ -6,9 +6,9 @@ import { exportWebViewer } from '../export/webViewerExport';
 import { platform } from '../platform';
 import { newProject, openProject, saveProject, saveProjectAs } from '../project/projectOperations';
 import { reimportSourceData, type ReimportSummary } from '../project/reimport';
-import { runWorkspaceStartup } from '../project/workspace';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
+import { runWorkspaceStartup } from '../workspace/workspace';
 import type { ShortcutAction } from './shortcuts';
 import { checkForUpdates } from './updateFlow';
 

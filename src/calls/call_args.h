@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/command_call.h"
+#include "calls/command_call.h"
 #include "common/result.h"
 
 namespace quarnel {

@@ -1,4 +1,4 @@
-#include "bridge/call_args.h"
+#include "calls/call_args.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { FAKE_DOCUMENTS, type FakePlatform } from '../platform/fake';
 import { useAppStore } from '../stores/appStore';
 import { EXAMPLE_FILES } from './exampleFiles';
-import { freshPage } from './testProject';
+import { freshPage } from '../project/testProject';
 import { initializeWorkspace, runWorkspaceStartup } from './workspace';
 
 const WORKSPACE = `${FAKE_DOCUMENTS}/Quarnel_Example_Project`;

@@ -1,4 +1,4 @@
-#include "modules/atomic_write.h"
+#include "platform/atomic_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

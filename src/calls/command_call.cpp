@@ -1,4 +1,4 @@
-#include "bridge/command_call.h"
+#include "calls/command_call.h"
 
 #include <utility>
 
