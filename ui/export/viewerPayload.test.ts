@@ -138,7 +138,7 @@ describe('loadViewerPayload', () => {
     });
     carry(JSON.stringify({ ...carried, singleLineMode: undefined }));
     start();
-    vi.advanceTimersByTime(VIEWER_OPTIONS_DELAY_MS);
+    paintLoadingScreen();
     const s = useHarnessStore.getState();
     expect(s.nodes.map((n) => [n.id, n.data.expanded]).sort()).toEqual([['J1', true], ['J2', false]]);
     expect(s.singleLineMode).toBe(true);
