@@ -11,7 +11,7 @@ import { CARD_WIDTH, layoutHeight } from '../../ui/layout/layerGeometry';
 import { placeNewNodes } from '../../ui/layout/placement';
 import { buildHarnessGraph } from '../../ui/stores/graphBuilding';
 import { useHarnessStore } from '../../ui/stores/harnessStore';
-import type { HarnessNode, LayoutEntry, WireEdge } from '../../ui/stores/records';
+import type { HarnessNode, LayoutEntry, WireEdge } from '../../ui/records/types';
 import { referenceSweep } from './referenceRoute';
 import { measureNodes, routingSweep, sweepWires } from './sweepInput';
 

@@ -2,7 +2,7 @@
 // candidate against every obstacle with three segment tests. Tests check the
 // real search against it; the benchmark measures against it.
 import { nodeObstacleBox, type ObstacleBox } from '../../ui/layout/routeSearch';
-import type { HarnessNode } from '../../ui/stores/records';
+import type { HarnessNode } from '../../ui/records/types';
 
 function hits(x1: number, y1: number, x2: number, y2: number, b: ObstacleBox, margin = 25): boolean {
   return (

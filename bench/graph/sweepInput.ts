@@ -2,7 +2,7 @@
 // measured size like the canvas reports, wires leave a node's right edge at
 // their pin's row and enter the target's left edge.
 import { routeAroundNodes, wireOffset } from '../../ui/layout/routeSearch';
-import type { HarnessNode, WireEdge } from '../../ui/stores/records';
+import type { HarnessNode, WireEdge } from '../../ui/records/types';
 import type { SweepWire } from './referenceRoute';
 
 export function measureNodes(nodes: readonly HarnessNode[]): HarnessNode[] {

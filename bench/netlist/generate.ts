@@ -1,7 +1,7 @@
 // Seeded synthetic netlists shaped like real harnesses: a few large control
 // units, many small connectors and splices in zones, wires in both directions
 // between the same connectors, jumpers from a connector to itself.
-import { CANONICAL_FIELD_ORDER, type MappedRow } from '../../ui/stores/records';
+import { CANONICAL_FIELD_ORDER, type MappedRow } from '../../ui/records/types';
 
 export interface NetlistOptions {
   connectors: number;

@@ -1,6 +1,6 @@
 // A generated netlist as a sheet: the columns under the headers a netlist
 // file writes, so the mapping is the proposal's own.
-import type { RawRow } from '../../ui/stores/records';
+import type { RawRow } from '../../ui/records/types';
 import { generateNetlist, type NetlistOptions } from './generate';
 
 const SHEET_HEADERS: Record<string, string> = {

@@ -3,7 +3,7 @@
 // IDs reused for two wires, no-connect ends spelt five ways whose rows still
 // carry the part numbers of a connector, and a changed copy of it with a
 // known count of changed, added and removed rows.
-import type { RawRow } from '../../ui/stores/records';
+import type { RawRow } from '../../ui/records/types';
 import { seededRandom } from '../netlist/generate';
 
 const HEADERS = [

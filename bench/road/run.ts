@@ -11,7 +11,7 @@ import { STRICTLY_REQUIRED_KEYS } from '../../ui/import/mappingFields';
 import { proposeMapping } from '../../ui/import/mappingProposal';
 import { processAndValidateData } from '../../ui/import/validation';
 import { diffRows } from '../../ui/project/reimport';
-import type { RawRow } from '../../ui/stores/records';
+import type { RawRow } from '../../ui/records/types';
 import { roadCsv, roadNetlist, WATCHED_PART_NUMBERS } from './roadNetlist';
 
 const folder = process.argv[2] ?? 'bench/out/road';

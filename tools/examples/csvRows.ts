@@ -2,7 +2,7 @@
 // byte-order mark skipped, lines without characters and all-blank records
 // dropped, no trimming, members in UTF-8 byte order of their names.
 import Papa from 'papaparse';
-import type { RawRow } from '../../ui/stores/records';
+import type { RawRow } from '../../ui/records/types';
 
 const ALL_BLANK = /^[\s\u0085]*$/;
 

@@ -12,7 +12,7 @@ import { useAppStore } from '../../ui/stores/appStore';
 import { mappedCanonicalHeaders } from '../../ui/stores/graphBuilding';
 import { useHarnessStore } from '../../ui/stores/harnessStore';
 import { NODE_POSITIONS_KEY, removeLocal } from '../../ui/stores/localStore';
-import type { ColumnMapping } from '../../ui/stores/records';
+import type { ColumnMapping } from '../../ui/records/types';
 import { readCsvRows } from './csvRows';
 
 /** Every canonical field but the length, on the example's headers. */

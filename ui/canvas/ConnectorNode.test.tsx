@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { clearLocalMemory } from '../stores/localStore';
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode } from '../records/types';
 import { memoryStorage, useStorage } from '../stores/testStorage';
 import { ConnectorNode } from './ConnectorNode';
 import { iconUrl } from './iconImage';

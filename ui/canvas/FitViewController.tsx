@@ -4,7 +4,7 @@
 import { useEffect, useRef } from 'react';
 import { useReactFlow, useStoreApi } from '@xyflow/react';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { cardsToFit, whenSized } from './fitWhenSized';
 
 export const FIT_VIEW_DELAY_MS = 50;

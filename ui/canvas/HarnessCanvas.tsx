@@ -5,7 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Background, BackgroundVariant, ReactFlow, useStoreApi, type NodeTypes } from '@xyflow/react';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { selectionBoxRect } from './boxSelection';
 import { CanvasControls } from './CanvasControls';
 import { ConnectorNode } from './ConnectorNode';

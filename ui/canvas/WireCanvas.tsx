@@ -4,7 +4,7 @@
 import { memo, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { useStore, useStoreApi } from '@xyflow/react';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { createWireDrawing, type WireDrawing } from './wireDrawing';
 import { followPointer, PANE_CLASS, type WireHandlers } from './wirePointer';
 import { installWireTestDoor } from './wireTestDoor';

@@ -1,7 +1,7 @@
 // The right-button box selection: which nodes a box meets, and the one
 // selection change per node that the canvas hands to the store.
 import type { NodeSelectionChange } from '@xyflow/react';
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode } from '../records/types';
 
 export const BOX_DEFAULT_WIDTH = 240;
 export const BOX_DEFAULT_HEIGHT = 160;

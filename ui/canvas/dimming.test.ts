@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { isNodeDimmed, isWireDimmed, pinDimMask, pinLabels, type DimmingView } from './dimming';
 import { node, wire } from './testGraph';
-import type { RawValue } from '../stores/records';
+import type { RawValue } from '../records/types';
 
 function view(partial: Partial<DimmingView>): DimmingView {
   return { nodes: [], edges: [], searchQuery: '', activeFilters: [], ...partial };

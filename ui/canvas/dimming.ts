@@ -1,7 +1,8 @@
 // What the signal-type filter, the search and the selection leave bright.
 // Every answer here is a plain function of the store's lists; the per-list work
 // is cached by the lists' identity so that a connector or a wire asks in O(1).
-import { isSetValue, trimWhiteSpace, valueText, type HarnessNode, type RawValue, type WireEdge } from '../stores/records';
+import type { HarnessNode, RawValue, WireEdge } from '../records/types';
+import { isSetValue, trimWhiteSpace, valueText } from '../records/values';
 import { edgeIndex, memoLast, neighboursOfSelected, nodeIndex } from './graphIndex';
 
 export const PIN_DIMMED_OPACITY = 0.22;

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { ReactFlowState } from '@xyflow/react';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { cardsToFit, whenSized, type FlowStoreApi } from './fitWhenSized';
 
 type State = ReactFlowState<HarnessNode, WireEdge>;

@@ -2,7 +2,7 @@
 // sizes fits an empty box and lands at the closest zoom around the origin,
 // with no card on screen. So a fit waits until every card it covers is sized.
 import type { ReactFlowState } from '@xyflow/react';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 
 type FlowState = ReactFlowState<HarnessNode, WireEdge>;
 

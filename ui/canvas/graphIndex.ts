@@ -1,7 +1,7 @@
 // Indexes over the store's node and wire lists, built once per list and kept
 // as long as that list is the store's: the store replaces a list whenever it
 // changes it, so the array's identity is the cache key.
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 
 export interface EdgeIndex {
   /** Stored wires with the node as source or target, in stored order. */

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import type { ReactFlowState } from '@xyflow/react';
 import { describe, expect, it } from 'vitest';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { endsMeasured } from './measuredEnds';
 import { node } from './testGraph';
 

@@ -4,7 +4,7 @@
 // it (its offset size). Until all three have happened a wire's end points are
 // those of the node's earlier form.
 import type { ReactFlowState } from '@xyflow/react';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 
 type NodeElements = Map<string, HTMLElement>;
 

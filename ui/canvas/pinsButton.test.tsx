@@ -3,7 +3,7 @@ import { cleanup, render, screen } from '@testing-library/react';
 import { ReactFlowProvider, type NodeProps } from '@xyflow/react';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { useAppStore } from '../stores/appStore';
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode } from '../records/types';
 import { ConnectorNode } from './ConnectorNode';
 import { node } from './testGraph';
 

@@ -2,7 +2,7 @@
 // all of them search against the same node list, so its obstacle index is
 // built once per node list and shared by the whole sweep.
 import { buildRouteObstacles, type RouteObstacleIndex } from '../layout/routeSearch';
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode } from '../records/types';
 import type { WireEnds } from './wireRoute';
 
 const indexes = new WeakMap<readonly HarnessNode[], RouteObstacleIndex>();

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { createDisplayWires, isTrunk } from './singleLine';
 import { node, wire } from './testGraph';
-import type { WireEdge } from '../stores/records';
+import type { WireEdge } from '../records/types';
 
 function summary(list: readonly WireEdge[]): string[] {
   return list.map((w) => (isTrunk(w) ? `${w.id}x${w.data?.mergedCount}` : w.id));

@@ -1,7 +1,7 @@
 // The list of wires the canvas draws. In single-line mode every group of wires
 // between the same two connectors, both collapsed, is drawn as one trunk: a
 // display copy of the group's first wire that never reaches the store.
-import type { HarnessNode, WireEdge, WireEdgeData } from '../stores/records';
+import type { HarnessNode, WireEdge, WireEdgeData } from '../records/types';
 import { nodeIndex } from './graphIndex';
 
 export function isTrunk(wire: Pick<WireEdge, 'data'>): boolean {

@@ -1,5 +1,5 @@
 // Small builders for the canvas tests' graphs.
-import type { HarnessNode, WireEdge, WireEdgeData } from '../stores/records';
+import type { HarnessNode, WireEdge, WireEdgeData } from '../records/types';
 
 export function node(id: string, extra: Partial<HarnessNode['data']> & { selected?: boolean; x?: number; y?: number } = {}): HarnessNode {
   const { selected, x = 0, y = 0, ...data } = extra;

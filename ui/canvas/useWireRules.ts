@@ -6,7 +6,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
 import { useKeyPress, useStoreApi, type NodeChange, type ReactFlowState } from '@xyflow/react';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import {
   wireClickChanges,
   wireSelectionChanges,

@@ -6,7 +6,7 @@
 import { defaultRunX, wireOffset } from '../layout/routeSearch';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore, type HarnessState } from '../stores/harnessStore';
-import type { WireEdge } from '../stores/records';
+import type { WireEdge } from '../records/types';
 import { cardForm } from './cardForm';
 import { isWireDimmed } from './dimming';
 import { nodeIndex } from './graphIndex';

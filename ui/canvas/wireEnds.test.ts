@@ -1,7 +1,7 @@
 import { Position, type InternalNode, type ReactFlowState } from '@xyflow/react';
 import { describe, expect, it, vi } from 'vitest';
 import { createStore } from 'zustand/vanilla';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { watchNodes, wireEndPoints, type FlowStore } from './wireEnds';
 
 function handle(id: string | null, type: 'source' | 'target', y: number) {

@@ -5,7 +5,7 @@
 // pan frame included; the wire layer instead compares the library's node
 // records once per change and wakes only the wires of the nodes that changed.
 import { Position, useStoreApi, type InternalNode, type ReactFlowState } from '@xyflow/react';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { cardForm, type CardForm } from './cardForm';
 import type { WireEnds } from './wireRoute';
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { isLabelShown, labelAnchor, togglesFromMask, togglesMask, wireLabelText } from './wireLabel';
-import type { EdgeLabelToggles } from '../stores/records';
+import type { EdgeLabelToggles } from '../records/types';
 
 const all: EdgeLabelToggles = { gauge: true, color: true, length: true, twisted: true };
 const none: EdgeLabelToggles = { gauge: false, color: false, length: false, twisted: false };

@@ -1,5 +1,6 @@
 // The annotation beside a wire's source: which parts show, and where it sits.
-import { isSetValue, valueText, type EdgeLabelToggles, type WireEdgeData } from '../stores/records';
+import type { EdgeLabelToggles, WireEdgeData } from '../records/types';
+import { isSetValue, valueText } from '../records/values';
 
 export const TWISTED_MARK = ' \u267E\uFE0F';
 

@@ -2,7 +2,7 @@
 // reach the library's pane beneath it, and the wire layer looks at them on the
 // way down (capture phase). Over a wire a press neither pans nor reaches the
 // pane's click (which would clear the selection), as on the library's edges.
-import type { WireEdge } from '../stores/records';
+import type { WireEdge } from '../records/types';
 import type { WireClick } from './wireSelection';
 
 export interface WireHandlers {

@@ -1,6 +1,6 @@
 import type { EdgeChange } from '@xyflow/react';
 import { describe, expect, it } from 'vitest';
-import type { WireEdge } from '../stores/records';
+import type { WireEdge } from '../records/types';
 import { wireClickChanges, wireSelectionChanges, wiresToDelete } from './wireSelection';
 import { node, wire } from './testGraph';
 

@@ -2,7 +2,7 @@
 // wires of the wire layer (which the library does not hold): which wires a
 // click, a selection box or the delete key select, deselect or remove.
 import type { EdgeChange } from '@xyflow/react';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 
 /** Changes that leave exactly `selected` selected; a wire never selected stays untouched when it stays out. */
 export function wireSelectionChanges(wires: readonly WireEdge[], selected: ReadonlySet<string>): EdgeChange<WireEdge>[] {

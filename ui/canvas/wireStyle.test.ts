@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { hasUnderlay, strokeColour, underlayWidth, wireColour, wireWidth } from './wireStyle';
-import type { RawValue } from '../stores/records';
+import type { RawValue } from '../records/types';
 
 describe('wire colour table', () => {
   it.each<[RawValue | undefined, string, string]>([

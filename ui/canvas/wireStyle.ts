@@ -1,7 +1,8 @@
 // How a wire looks: colour from its colour code, stroke priority, width by the
 // kind of its gauge value, and the black underlay that keeps white wires
 // visible on a light background.
-import { isBlankValue, valueText, type RawValue } from '../stores/records';
+import type { RawValue } from '../records/types';
+import { isBlankValue, valueText } from '../records/values';
 
 export type CanvasTheme = 'light' | 'dark';
 

@@ -5,7 +5,7 @@ import { FAKE_DOCUMENTS, type FakePlatform } from '../platform/fake';
 import { freshPage, messagesShown } from '../project/testProject';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { MappedRow } from '../stores/records';
+import type { MappedRow } from '../records/types';
 import { BomExportModal } from './BomExportModal';
 
 const ROWS: MappedRow[] = [

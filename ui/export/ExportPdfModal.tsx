@@ -6,7 +6,7 @@ import { Database, FileDown, LoaderCircle, Monitor, X } from 'lucide-react';
 import { errorText } from '../import/errorText';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { exportBuildPdf, type PdfMode } from './buildPdf';
 
 export interface ExportPdfModalProps {

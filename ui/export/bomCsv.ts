@@ -1,6 +1,6 @@
 // The bill of materials as CSV: a header line, one line per exported item,
 // LF after every line.
-import { valueText } from '../stores/records';
+import { valueText } from '../records/values';
 import type { BomItem } from './bomItems';
 
 export const BOM_CSV_HEADER = 'ID,Part Number,Usage,Quantity,Category';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { MappedRow } from '../stores/records';
+import type { MappedRow } from '../records/types';
 import { bomCsvText } from './bomCsv';
 import { buildBomItems, type BomItem } from './bomItems';
 

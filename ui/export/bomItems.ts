@@ -2,7 +2,8 @@
 // per designator, terminals once per cavity, wire by part number or by gauge
 // and colour. A no-connect end is no connector here either, whatever part
 // numbers its row carries.
-import { isConnectedDesignator, isSetValue, valueText, type MappedRow, type RawValue } from '../stores/records';
+import type { MappedRow, RawValue } from '../records/types';
+import { isConnectedDesignator, isSetValue, valueText } from '../records/values';
 
 export type BomCategory = 'Connector' | 'Terminal' | 'Wire' | 'Accessory' | 'Other';
 

@@ -6,7 +6,7 @@ import { createFakePlatform, FAKE_DOCUMENTS, type FakePlatform } from '../platfo
 import { setPlatform } from '../platform';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { HarnessNode, MappedRow } from '../stores/records';
+import type { HarnessNode, MappedRow } from '../records/types';
 import { exportBuildPdf, NO_CANVAS_TEXT, PDF_DONE_QUESTION, type BuildPdfArgs, type PdfMode } from './buildPdf';
 import { captureCanvas } from './canvasCapture';
 

@@ -5,7 +5,7 @@ import type { ReactFlowInstance, Viewport } from '@xyflow/react';
 import { platform } from '../platform';
 import type { AppState } from '../stores/appStore';
 import type { HarnessState } from '../stores/harnessStore';
-import type { HarnessNode, MappedRow, WireEdge } from '../stores/records';
+import type { HarnessNode, MappedRow, WireEdge } from '../records/types';
 import { EXPORT_HIDDEN_CLASSES, captureCanvas } from './canvasCapture';
 import { exportBaseName } from './exportNaming';
 import { markStep } from './exportTiming';

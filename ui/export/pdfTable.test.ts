@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { MappedRow } from '../stores/records';
+import type { MappedRow } from '../records/types';
 import { isNodeInView, rowsInView, tableBody, type ViewNode } from './pdfTable';
 
 const view = { left: 0, top: 0, right: 1000, bottom: 500 };

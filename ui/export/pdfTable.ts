@@ -1,6 +1,6 @@
 // Which harness rows the build document lists, and the text of each cell.
-import type { MappedRow } from '../stores/records';
-import { valueText } from '../stores/records';
+import type { MappedRow } from '../records/types';
+import { valueText } from '../records/values';
 
 export interface Rect {
   left: number;

@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { MappedRow } from '../stores/records';
+import type { MappedRow } from '../records/types';
 import { memoryStorage, useStorage } from '../stores/testStorage';
 import {
   buildViewerData, insertViewerPayload, loadViewerPayload, viewerPayloadElement, type ViewerData,

@@ -2,7 +2,7 @@
 // page that carries it starts in viewer mode.
 import type { AppState } from '../stores/appStore';
 import { useHarnessStore, type HarnessState } from '../stores/harnessStore';
-import type { EdgeLabelToggles, LayoutSnapshot, MappedRow, RawValue } from '../stores/records';
+import type { EdgeLabelToggles, LayoutSnapshot, MappedRow, RawValue } from '../records/types';
 
 export const VIEWER_PAYLOAD_ID = 'quarnel-viewer-data';
 

@@ -4,7 +4,7 @@ import { setPlatform } from '../platform';
 import { FAKE_DOCUMENTS, createFakePlatform, type FakePlatform } from '../platform/fake';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { MappedRow } from '../stores/records';
+import type { MappedRow } from '../records/types';
 import { memoryStorage, useStorage } from '../stores/testStorage';
 import { loadViewerPayload } from './viewerPayload';
 import { fakeTimersAndFrames, paintLoadingScreen } from './viewerTestSteps';

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { ColumnMapping, RawRow } from '../stores/records';
+import type { ColumnMapping, RawRow } from '../records/types';
 import { SanitizeScreen } from './SanitizeScreen';
 
 const DUPLICATE_TEXT = 'Duplicate mapping detected';

@@ -2,7 +2,7 @@ import { ArrowLeft, ArrowRight, CircleAlert } from 'lucide-react';
 import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { MappedRow } from '../stores/records';
+import type { MappedRow } from '../records/types';
 import { detectConcatenatedColumns, splitConcatenatedColumns, type ConcatenatedColumn } from './concatenatedColumns';
 import { FieldCard } from './FieldCard';
 import {

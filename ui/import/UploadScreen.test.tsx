@@ -5,7 +5,7 @@ import { setPlatform } from '../platform';
 import { createFakePlatform, FAKE_DOCUMENTS, type FakePlatform } from '../platform/fake';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode } from '../records/types';
 import { resolveDialogFolder } from './netlistUpload';
 import { SanitizeScreen } from './SanitizeScreen';
 import { UploadScreen } from './UploadScreen';

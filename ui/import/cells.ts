@@ -1,6 +1,7 @@
 // Reading one cell of a sheet row: by own key only (a header such as
 // "__proto__" must not reach the prototype), and its trimmed text form.
-import { trimWhiteSpace, valueText, type RawRow, type RawValue } from '../stores/records';
+import type { RawRow, RawValue } from '../records/types';
+import { trimWhiteSpace, valueText } from '../records/values';
 
 export function cellValue(row: RawRow, header: string): RawValue | undefined {
   return Object.hasOwn(row, header) ? row[header] : undefined;

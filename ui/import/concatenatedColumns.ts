@@ -1,6 +1,7 @@
 // Columns that join a connector designator and a cavity in one value (J1.3,
 // X12:A): detection over the first rows, and the split into two columns.
-import { isNoConnect, type RawRow } from '../stores/records';
+import type { RawRow } from '../records/types';
+import { isNoConnect } from '../records/values';
 import { DIRECTION_WORDS, tokenizeHeader } from './headerMatching';
 import { cellText, cellValue } from './cells';
 

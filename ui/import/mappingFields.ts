@@ -1,6 +1,6 @@
 // The targets of the column mapping: the canonical fields with their card
 // labels, the words header matching compares with, and their help texts.
-import type { ColumnMapping } from '../stores/records';
+import type { ColumnMapping } from '../records/types';
 
 export type { ColumnMapping };
 

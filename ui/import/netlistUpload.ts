@@ -1,7 +1,7 @@
 // "Browse Files": find the dialog's start folder, let the user pick a netlist,
 // remember its folder and have the host read it.
 import type { Platform } from '../platform';
-import type { RawRow } from '../stores/records';
+import type { RawRow } from '../records/types';
 import { errorText } from './errorText';
 import { sheetHeaders } from './sheetHeaders';
 

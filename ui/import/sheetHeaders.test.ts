@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { RawRow } from '../stores/records';
+import type { RawRow } from '../records/types';
 import { sheetHeaders } from './sheetHeaders';
 
 describe('sheetHeaders', () => {

@@ -1,4 +1,4 @@
-import type { RawRow } from '../stores/records';
+import type { RawRow } from '../records/types';
 
 /**
  * The sheet's headers: every key of every row, in first-seen order. A CSV whose

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { buildHarnessGraph } from '../stores/graphBuilding';
-import { valueText, type RawRow, type RawValue } from '../stores/records';
+import type { RawRow, RawValue } from '../records/types';
+import { valueText } from '../records/values';
 import { STRICTLY_REQUIRED_KEYS, type ColumnMapping } from './mappingFields';
 import { processAndValidateData, validationFieldName, type ValidationResult } from './validation';
 

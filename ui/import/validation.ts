@@ -2,17 +2,9 @@
 // drops rows without a wire ID or a connected end, counts metadata that
 // disagrees, and checks the graph the rows would make.
 import { z } from 'zod';
-import {
-  buildConnectorNodes,
-  CANONICAL_FIELD_ORDER,
-  isConnectedDesignator,
-  isNoConnect,
-  isSetValue,
-  valueText,
-  type MappedRow,
-  type RawRow,
-  type RawValue,
-} from '../stores/records';
+import { buildConnectorNodes } from '../records/connectorNodes';
+import { CANONICAL_FIELD_ORDER, type MappedRow, type RawRow, type RawValue } from '../records/types';
+import { isConnectedDesignator, isNoConnect, isSetValue, valueText } from '../records/values';
 import { cellValue, isMissingValue } from './cells';
 import type { ColumnMapping, MappingField } from './mappingFields';
 

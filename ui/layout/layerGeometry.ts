@@ -1,6 +1,6 @@
 // Where the layered layout puts its columns: the layout's own node heights,
 // columns centred on one line, and how wide a layer of some columns stands.
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode } from '../records/types';
 
 const LAYER_PITCH = 600;
 export const SPLIT_COLUMN_SHIFT = 300;

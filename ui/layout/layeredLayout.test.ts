@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { generateNetlist, seededRandom } from '../../bench/netlist/generate';
 import { buildHarnessGraph } from '../stores/graphBuilding';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { CARD_WIDTH, layoutHeight } from './layerGeometry';
 import { computeHarnessLayout, countLayers, findConnectedComponents, layoutComponentLayered } from './layeredLayout';
 import { node, nodesOf, positions, wires } from './testGraphs';

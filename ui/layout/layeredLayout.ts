@@ -2,7 +2,7 @@
 // longest-path layers ordered by barycentre sweeps, stacked largest first. A
 // component whose cycles make those layers deep is drawn in its breadth-first
 // layers instead, split into columns that fit a screen.
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode } from '../records/types';
 import { breadthFirstLayers, screenShapedColumns, splitLayer, undirectedLists } from './compactLayers';
 import { SPLIT_COLUMN_SHIFT, layerWidth, layoutHeight, placeColumn } from './layerGeometry';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { WireEdge } from '../stores/records';
+import type { WireEdge } from '../records/types';
 import { assignParallelOffsets, loneWireHash, loneWireOffset } from './parallelOffsets';
 
 const wire = (id: string, source: string, target: string): WireEdge => ({

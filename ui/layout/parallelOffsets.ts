@@ -1,6 +1,6 @@
 // Horizontal offsets of the wires' vertical runs: wires between the same two
 // connectors stand side by side; a lone wire is spread by a hash of its id.
-import type { WireEdge, WireEdgeData } from '../stores/records';
+import type { WireEdge, WireEdgeData } from '../records/types';
 
 const PARALLEL_SPACING = 20;
 const LONE_SPREAD = 160;

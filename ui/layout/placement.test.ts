@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { generateNetlist } from '../../bench/netlist/generate';
 import { buildHarnessGraph } from '../stores/graphBuilding';
-import type { LayoutEntry } from '../stores/records';
+import type { LayoutEntry } from '../records/types';
 import { computeHarnessLayout } from './layeredLayout';
 import { findFreeSpot, placeNewNodes, type PlacementBox } from './placement';
 import { node, nodesOf, positions, wires } from './testGraphs';

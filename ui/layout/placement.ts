@@ -1,6 +1,6 @@
 // Placement of connectors that have no remembered position: next to their
 // remembered neighbours, on the first free cell of a square spiral.
-import type { HarnessNode, LayoutEntry } from '../stores/records';
+import type { HarnessNode, LayoutEntry } from '../records/types';
 import type { WireEnds } from './layeredLayout';
 
 export interface PlacementBox {

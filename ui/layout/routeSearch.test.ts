@@ -3,7 +3,7 @@ import { generateNetlist, seededRandom } from '../../bench/netlist/generate';
 import { referenceRoute, referenceSweep } from '../../bench/graph/referenceRoute';
 import { measureNodes, routingSweep, sweepWires } from '../../bench/graph/sweepInput';
 import { buildHarnessGraph } from '../stores/graphBuilding';
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode } from '../records/types';
 import {
   buildRouteObstacles,
   defaultRunX,

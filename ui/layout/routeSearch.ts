@@ -1,7 +1,7 @@
 // Where a wire's vertical run stands: by default half-way between its ends,
 // shifted by its offset; on "Clean Up Routing" the nearest run (in steps of 20)
 // whose three segments keep clear of every other connector.
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 
 export interface ObstacleBox {
   x: number;

@@ -1,5 +1,5 @@
 // Small graph builders shared by the layout tests.
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 
 export function node(id: string, pins = 0, expanded = false): HarnessNode {
   return {

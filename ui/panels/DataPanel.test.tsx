@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { HarnessNode, MappedRow, WireEdge } from '../stores/records';
+import type { HarnessNode, MappedRow, WireEdge } from '../records/types';
 import { DataPanel } from './DataPanel';
 
 const node = (id: string): HarnessNode => ({

@@ -1,7 +1,7 @@
 import { memo, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { MappedRow } from '../stores/records';
-import { valueText } from '../stores/records';
+import type { MappedRow } from '../records/types';
+import { valueText } from '../records/values';
 import { cellText } from './cellText';
 import { canMoveColumn, moveColumn, type MoveDirection } from './columnMoves';
 import { ROW_PAGE_SIZE, loadMoreLabel } from './rowPaging';

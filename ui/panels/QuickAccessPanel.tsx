@@ -15,8 +15,8 @@ import {
 import { useAppStore } from '../stores/appStore';
 import { mappedCanonicalHeaders } from '../stores/graphBuilding';
 import { NO_EDGE_LABELS, nextFitViewTrigger, useHarnessStore } from '../stores/harnessStore';
-import type { EdgeLabelToggles } from '../stores/records';
-import { valueText } from '../stores/records';
+import type { EdgeLabelToggles } from '../records/types';
+import { valueText } from '../records/values';
 import { Tooltip } from '../widgets/Tooltip';
 import { gatherSearchNodeIds } from './searchGather';
 

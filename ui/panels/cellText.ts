@@ -1,5 +1,5 @@
-import type { RawValue } from '../stores/records';
-import { isBlankValue, valueText } from '../stores/records';
+import type { RawValue } from '../records/types';
+import { isBlankValue, valueText } from '../records/values';
 
 /** A Data Panel cell: the value's text, "-" for a blank value. */
 export function cellText(value: RawValue | undefined): string {

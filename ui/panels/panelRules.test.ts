@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { mappedCanonicalHeaders } from '../stores/graphBuilding';
-import type { HarnessNode, MappedRow, WireEdge } from '../stores/records';
+import type { HarnessNode, MappedRow, WireEdge } from '../records/types';
 import { cellText } from './cellText';
 import { canMoveColumn, moveColumn } from './columnMoves';
 import { loadMoreLabel } from './rowPaging';

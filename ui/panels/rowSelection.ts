@@ -1,5 +1,5 @@
-import type { HarnessNode, MappedRow, WireEdge } from '../stores/records';
-import { valueText } from '../stores/records';
+import type { HarnessNode, MappedRow, WireEdge } from '../records/types';
+import { valueText } from '../records/values';
 
 export interface CanvasSelection {
   nodeIds: string[];

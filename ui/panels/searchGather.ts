@@ -1,5 +1,5 @@
 import { nodeMatches, normaliseQuery, wireMatches } from '../canvas/dimming';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 
 /**
  * The node ids a search text points at, in gathered order: matching nodes

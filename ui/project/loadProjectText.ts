@@ -1,9 +1,10 @@
 // A project text read from a file goes into both stores: checked whole first,
 // so a refused file changes nothing.
 import { useAppStore } from '../stores/appStore';
-import { withUniqueWireIds } from '../stores/graphBuilding';
+import { withUniqueWireIds } from '../records/wireEdges';
 import { useHarnessStore } from '../stores/harnessStore';
-import { buildConnectorNodes, type HarnessNode, type WireEdge } from '../stores/records';
+import { buildConnectorNodes } from '../records/connectorNodes';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { checkProject } from './projectCheck';
 import type { ProjectHarnessState, ProjectNodeEntry } from './projectFile';
 

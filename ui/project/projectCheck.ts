@@ -2,7 +2,7 @@
 // member the loader reads has the kind the stores expect, or the file is
 // refused with the place and the reason. Members a file may lack take the
 // stores' initial values.
-import type { ColumnMapping, EdgeLabelToggles, Phase, RawRow, RawValue, WireEdge } from '../stores/records';
+import type { ColumnMapping, EdgeLabelToggles, Phase, RawRow, RawValue, WireEdge } from '../records/types';
 import { PROJECT_VERSION, type ProjectHarnessState, type ProjectNodeEntry } from './projectFile';
 
 export const UNSUPPORTED_VERSION_TEXT = 'Unsupported project version';

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { FakePlatform } from '../platform/fake';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { HarnessNode, WireEdge } from '../stores/records';
+import type { HarnessNode, WireEdge } from '../records/types';
 import { LOAD_FAILED_TEXT, loadProjectText } from './loadProjectText';
 import { serializeProject } from './projectFile';
 import { freshPage, loadSmallDiagram, mappedRow, messagesShown, sheetRow } from './testProject';

@@ -3,7 +3,7 @@
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore, type HarnessState } from '../stores/harnessStore';
 import type { AppState } from '../stores/appStore';
-import type { HarnessNode } from '../stores/records';
+import type { HarnessNode } from '../records/types';
 
 export const PROJECT_VERSION = 1;
 export const PROJECT_EXTENSION = 'qnl';

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FAKE_DOCUMENTS, type FakePlatform } from '../platform/fake';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { MappedRow, RawRow } from '../stores/records';
+import type { MappedRow, RawRow } from '../records/types';
 import { diffRows, prepareReimport, reimportSourceData, type ReimportSummary } from './reimport';
 import { ReimportSummaryModal } from './ReimportSummaryModal';
 import { freshPage, loadSmallDiagram, messagesShown, sheetRow, SMALL_MAPPING } from './testProject';

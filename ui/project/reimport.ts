@@ -10,9 +10,9 @@ import { sheetHeaders } from '../import/sheetHeaders';
 import { processAndValidateData } from '../import/validation';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import { shortenForMessage } from '../shell/messageText';
-import type { ColumnMapping, MappedRow, RawRow } from '../stores/records';
+import type { ColumnMapping, MappedRow, RawRow } from '../records/types';
 import { initializeWorkspace } from '../workspace/workspace';
+import { shortenForMessage } from '../widgets/messageText';
 
 export const REIMPORT_FAILED_PREFIX = 'Failed to re-import file. ';
 export const REIMPORT_INVALID_PREFIX =

@@ -6,7 +6,7 @@ import { createFakePlatform, type FakePlatform, type FakePlatformOptions } from 
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { clearLocalMemory } from '../stores/localStore';
-import type { ColumnMapping, MappedRow, RawRow } from '../stores/records';
+import type { ColumnMapping, MappedRow, RawRow } from '../records/types';
 import { memoryStorage, useStorage } from '../stores/testStorage';
 import { markPathOwned } from './loadProjectText';
 

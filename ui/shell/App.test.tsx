@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setPlatform } from '../platform';
 import { createFakePlatform, FAKE_DOCUMENTS, type FakePlatform } from '../platform/fake';
 import { useAppStore } from '../stores/appStore';
-import type { Phase } from '../stores/records';
+import type { Phase } from '../records/types';
 import { App } from './App';
 
 // The canvas library measures its pane; jsdom has no ResizeObserver.

@@ -2,7 +2,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { SanitizeScreen } from '../import/SanitizeScreen';
 import { UploadScreen } from '../import/UploadScreen';
 import { useAppStore } from '../stores/appStore';
-import type { Phase } from '../stores/records';
+import type { Phase } from '../records/types';
 import { Toast } from '../widgets/Toast';
 import { BugReportModal } from './BugReportModal';
 import { installBugReportOpener } from './bugReportOpener';

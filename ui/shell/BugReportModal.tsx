@@ -3,7 +3,7 @@
 import { Bug, CircleCheckBig, Send, TriangleAlert, X } from 'lucide-react';
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { platform } from '../platform';
-import { trimWhiteSpace } from '../stores/records';
+import { trimWhiteSpace } from '../records/values';
 import { BUG_REPORT_ORIGIN } from './buildSettings';
 import { bugReportBody, crashDescription, failureText, sendBugReport } from './bugReport';
 import { APP_VERSION } from './packageInfo';

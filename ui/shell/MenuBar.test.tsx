@@ -4,7 +4,7 @@ import { Profiler } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import type { Phase } from '../stores/records';
+import type { Phase } from '../records/types';
 import { MenuBar } from './MenuBar';
 
 beforeEach(() => {

@@ -1,5 +1,5 @@
 // The bug report: its body, its request and the texts of its failures.
-import { trimWhiteSpace } from '../stores/records';
+import { trimWhiteSpace } from '../records/values';
 import { APP_VERSION } from './packageInfo';
 
 export const BUG_REPORT_PATH = '/api/reports/bug';

@@ -3,7 +3,7 @@
 import { create } from 'zustand';
 import { platform } from '../platform';
 import { useHarnessStore } from './harnessStore';
-import type { ColumnMapping, Phase, RawRow } from './records';
+import type { ColumnMapping, Phase, RawRow } from '../records/types';
 import {
   CURRENT_PROJECT_PATH_KEY,
   LAST_OPENED_FOLDER_KEY,

@@ -3,7 +3,7 @@ import { generateNetlist } from '../../bench/netlist/generate';
 import { node } from '../layout/testGraphs';
 import { useHarnessStore } from './harnessStore';
 import { clearLocalMemory } from './localStore';
-import type { HarnessNode, LayoutSnapshot } from './records';
+import type { HarnessNode, LayoutSnapshot } from '../records/types';
 import { fullStorage, memoryStorage, useStorage } from './testStorage';
 
 const POSITIONS_KEY = 'quarnel-node-positions';

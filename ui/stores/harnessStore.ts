@@ -8,7 +8,7 @@ import { useAppStore } from './appStore';
 import { buildHarnessGraph } from './graphBuilding';
 import { applyLayoutEntries, indexLayoutEntries, readRememberedPositions, snapshotOf } from './layoutEntries';
 import { NODE_POSITIONS_KEY, writeLocal } from './localStore';
-import type { EdgeLabelToggles, HarnessNode, LayoutSnapshot, MappedRow, RawValue, WireEdge } from './records';
+import type { EdgeLabelToggles, HarnessNode, LayoutSnapshot, MappedRow, RawValue, WireEdge } from '../records/types';
 
 export const HISTORY_LIMIT = 20;
 export const LAYOUT_PAUSE_MS = 50;

@@ -2,10 +2,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { generateNetlist } from '../../bench/netlist/generate';
 import { positions } from '../layout/testGraphs';
 import { useAppStore } from './appStore';
-import { makeWireIdsUnique } from './graphBuilding';
+import { makeWireIdsUnique } from '../records/wireEdges';
 import { useHarnessStore } from './harnessStore';
 import { clearLocalMemory } from './localStore';
-import type { MappedRow } from './records';
+import type { MappedRow } from '../records/types';
 import { blockStorage, memoryStorage, useStorage } from './testStorage';
 
 const POSITIONS_KEY = 'quarnel-node-positions';

@@ -2,7 +2,8 @@
 // them. Entries from outside (project files, local storage, the history) are
 // checked one by one: a malformed entry is skipped, the rest still apply.
 import { readLocal, NODE_POSITIONS_KEY } from './localStore';
-import { valueText, type HarnessNode, type LayoutEntry, type LayoutSnapshot } from './records';
+import type { HarnessNode, LayoutEntry, LayoutSnapshot } from '../records/types';
+import { valueText } from '../records/values';
 
 export function snapshotOf(nodes: readonly HarnessNode[]): LayoutSnapshot {
   return nodes.map((node) => ({

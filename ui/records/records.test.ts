@@ -1,14 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import {
-  buildConnectorNodes,
-  isBlankValue,
-  isEmptyValue,
-  isNoConnect,
-  isSetValue,
-  trimWhiteSpace,
-  valueText,
-  type MappedRow,
-} from './records';
+import { buildConnectorNodes } from './connectorNodes';
+import type { MappedRow } from './types';
+import { isBlankValue, isEmptyValue, isNoConnect, isSetValue, trimWhiteSpace, valueText } from './values';
 
 describe('value words', () => {
   it.each([
