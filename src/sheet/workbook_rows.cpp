@@ -246,7 +246,8 @@ Result<std::string> write_used_range_rows(const CellGrid& grid, std::size_t limi
 
 Result<std::string> read_workbook_rows(std::string_view path) {
   auto file = FileHandle::open_read_only(path);
-  if (!file) return Error{"I/O error: " + file.error()};
+  // A FIFO or device has one text whatever the file's extension.
+  if (!file) return file.error() == not_a_regular_file_text() ? file.take_error() : Error{"I/O error: " + file.error()};
   auto encrypted = is_encrypted_workbook(*file);
   if (!encrypted) return Error{"I/O error: " + encrypted.error()};
   if (*encrypted) return Error{"Workbook is password protected"};
