@@ -51,3 +51,17 @@ bench-reply-limit: build
 	    | grep '^mb '; \
 	done
 	@sed -n 's/.*kMaxReplyBytes = std::size_t{\([0-9]*\)} << 20;.*/mb reply_limit \1/p' src/sheet/reply.h
+
+# The host's peak memory while it answers one large reply, against the
+# copying answer it replaced, measured in the same run.
+REPLY_MEMORY_MIB ?= 256
+.PHONY: bench-reply-memory
+bench-reply-memory: build
+	@mkdir -p $(BUILD_DIR)/xdg-cache
+	@for mode in copying bridge; do \
+	  XDG_CACHE_HOME=$(CURDIR)/$(BUILD_DIR)/xdg-cache GSETTINGS_BACKEND=memory \
+	    xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD_DIR)/bench/bridge/reply_memory $(REPLY_MEMORY_MIB) $$mode \
+	    | grep '^mb '; \
+	done | awk '{ print } { peak[NR] = $$3 } \
+	  END { printf "ratio host_reply_peak_bridge_vs_reply %.2f\n", peak[2] / $(REPLY_MEMORY_MIB); \
+	        printf "ratio host_reply_peak_copying_vs_reply %.2f\n", peak[1] / $(REPLY_MEMORY_MIB) }'

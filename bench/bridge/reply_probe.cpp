@@ -15,20 +15,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "reply_rows.h"
+
 namespace {
 
 bool wide = false;
 std::size_t largest_parsed = 0;
 
-// Rows of about 100 bytes, as a netlist row is.
 std::string reply_of(std::size_t bytes) {
-  static const std::string row =
-      R"({"From":"X1","Pin":"12","To":"X22","Wire":"W1000","Colour":"RD","Gauge":0.5,"Length":1200},)";
-  std::string text = wide ? "ok:[{\"Note\":\"\xE2\x82\xAC\"}," : "ok:[";
-  text.reserve(bytes + row.size() + 8);
-  while (text.size() + row.size() < bytes) text += row;
-  text.back() = ']';
-  return text;
+  return reply_rows(wide ? "ok:[{\"Note\":\"\xE2\x82\xAC\"}," : "ok:[", bytes);
 }
 
 void reply_with(WebKitScriptMessageReply* reply, JSCValue* value) {

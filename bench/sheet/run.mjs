@@ -66,3 +66,22 @@ const reply = Number(/reply_mb ([0-9.]+)/.exec(memory)[1]);
 print(`peak_rss_mb ${peak.toFixed(1)}`);
 print(`reply_mb ${reply.toFixed(1)}`);
 print(`peak_rss_budget_mb ${(2 * reply + 64).toFixed(1)}`);
+
+// Crafted workbooks whose sheet inflates to 1.4 GiB of white space between its
+// rows: its directory entry claiming 1,000 bytes, and, as the peer, the same
+// file telling its true size (refused from the directory alone).
+const claiming = join(outDir, 'bomb_claiming.xlsx');
+const honest = join(outDir, 'bomb_honest.xlsx');
+if (!existsSync(claiming) || !existsSync(honest)) run(join(dirname(ours), 'bomb_workbook'), [claiming, honest]);
+const refusal = (file) => {
+  const text = run(ours, ['--refusal', file]);
+  const error = /error (.*)/.exec(text)[1];
+  if (!error.startsWith('Zip error: ')) throw new Error(`${file} was not refused as a zip bomb: ${error}`);
+  return { ms: msOf(text), peak: Number(/peak_rss_mb ([0-9.]+)/.exec(text)[1]) };
+};
+const lying = refusal(claiming);
+const truthful = refusal(honest);
+print(`ms bomb_claiming_1000_refused ${lying.ms.toFixed(1)}`);
+print(`ms bomb_true_size_refused ${truthful.ms.toFixed(1)}`);
+print(`mb bomb_claiming_1000_peak_rss ${lying.peak.toFixed(1)}`);
+print(`mb bomb_true_size_peak_rss ${truthful.peak.toFixed(1)}`);

@@ -46,12 +46,25 @@
     if (fn) fn(value);
   }
 
-  // The host answers "ok:<JSON>" or "err:<text>"; anything else is no answer,
-  // and the call stays pending.
+  // The host answers a script message with [true, "<JSON>"] or
+  // [false, "<text>"] (a large reply is never copied to be prefixed), and a
+  // raw-bytes request with the text "ok:<JSON>" or "err:<text>". Anything
+  // else is no answer, and the call stays pending.
   function deliver(answer, callback, error) {
-    if (typeof answer !== 'string') return;
-    if (answer.slice(0, 3) === 'ok:') run(callback, JSON.parse(answer.slice(3)));
-    else if (answer.slice(0, 4) === 'err:') run(error, answer.slice(4));
+    var ok, text;
+    if (Array.isArray(answer) && answer.length === 2 && typeof answer[0] === 'boolean') {
+      ok = answer[0];
+      text = answer[1];
+    } else if (typeof answer === 'string' && answer.slice(0, 3) === 'ok:') {
+      ok = true;
+      text = answer.slice(3);
+    } else if (typeof answer === 'string' && answer.slice(0, 4) === 'err:') {
+      ok = false;
+      text = answer.slice(4);
+    }
+    if (typeof text !== 'string') return;
+    if (ok) run(callback, JSON.parse(text));
+    else run(error, text);
   }
 
   function isBytes(args) {

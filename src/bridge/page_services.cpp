@@ -14,6 +14,7 @@
 #include "bridge/command_router.h"
 #include "bridge/invoke_key.h"
 #include "bridge/page_scripts.h"
+#include "bridge/reply_value.h"
 #include "host/gobject_ptr.h"
 #include "page_origin.h"
 #include "platform/glib_ptr.h"
@@ -111,10 +112,8 @@ class MessageReply {
   MessageReply(WebKitScriptMessageReply* reply, JSCContext* context)
       : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
 
-  void answer(const CommandReply& reply) {
-    std::string text = answer_text(reply.ok, reply.text);
-    GBytesPtr bytes(g_bytes_new(text.data(), text.size()));
-    GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(context_.get(), bytes.get()));
+  void answer(CommandReply reply) {
+    GObjectPtr<JSCValue> value = reply_value(context_.get(), std::move(reply));
     webkit_script_message_reply_return_value(reply_.get(), value.get());
   }
 
@@ -139,7 +138,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   }
   auto pending = std::make_shared<MessageReply>(reply, jsc_value_get_context(value));
   bridge->router->route(std::move(*call), source_of(*bridge, WEBKIT_WEB_VIEW(web_view)),
-                        [pending](CommandReply answer) { pending->answer(answer); });
+                        [pending](CommandReply answer) { pending->answer(std::move(answer)); });
   return TRUE;
 }
 

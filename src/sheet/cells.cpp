@@ -30,6 +30,20 @@ std::string cell_text(const StoredCell& cell, const CellGrid& grid) {
   return std::string(text_of(cell, grid));
 }
 
+bool is_set_cell(const StoredCell& cell, const CellGrid& grid) {
+  switch (cell.kind) {
+    case CellKind::Number:
+      return cell.number != 0 && !std::isnan(cell.number);
+    case CellKind::DateTime:  // its value is a text
+    case CellKind::ErrorValue:
+      return true;
+    case CellKind::Boolean:
+      return cell.small != 0;
+    default:
+      return !text_of(cell, grid).empty();
+  }
+}
+
 void append_cell_value(std::string& out, const StoredCell& cell, const CellGrid& grid) {
   switch (cell.kind) {
     case CellKind::Number:

@@ -42,6 +42,9 @@ struct CellGrid {
 // The text of a header cell (the empty text for a cell without value).
 std::string cell_text(const StoredCell& cell, const CellGrid& grid);
 
+// Whether the cell's value is set: not the empty text, 0, not-a-number or false.
+bool is_set_cell(const StoredCell& cell, const CellGrid& grid);
+
 // Appends the JSON value of a data cell; a non-finite number becomes null.
 void append_cell_value(std::string& out, const StoredCell& cell, const CellGrid& grid);
 

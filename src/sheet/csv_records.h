@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,31 @@ namespace quarnel::sheet {
 
 inline constexpr std::size_t kCsvReadBufferBytes = 8192;
 
+// A record's fields: all of them back to back in one text, field i ending
+// at ends[i].
+class CsvFields {
+ public:
+  CsvFields(std::string_view text, std::span<const std::size_t> ends) : text_(text), ends_(ends) {}
+
+  std::size_t field_count() const { return ends_.size(); }
+  std::string_view field(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+    return text_.substr(start, ends_[i] - start);
+  }
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string_view text_;
+  std::span<const std::size_t> ends_;
+};
+
+// A record kept beyond the reader's next step.
+struct CsvRecord {
+  std::string text;
+  std::vector<std::size_t> ends;
+  CsvFields fields() const { return CsvFields(text, ends); }
+};
+
 class CsvRecords {
  public:
   // `source` gives the next bytes of the stream into a buffer (0 at the end).
@@ -26,10 +52,10 @@ class CsvRecords {
   Result<bool> next();
 
   std::size_t field_count() const { return field_ends_.size(); }
-  std::string_view field(std::size_t i) const {
-    const std::size_t start = i == 0 ? 0 : field_ends_[i - 1];
-    return std::string_view(text_).substr(start, field_ends_[i] - start);
-  }
+  std::string_view field(std::size_t i) const { return fields().field(i); }
+
+  CsvFields fields() const { return CsvFields(text_, field_ends_); }
+  CsvRecord record() const { return {text_, field_ends_}; }
 
   // All fields back to back, and where field i ends in that text.
   std::string_view text() const { return text_; }

@@ -8,6 +8,7 @@
 
 #include "csv_records.h"
 #include "file_handle.h"
+#include "header_row.h"
 #include "json_text.h"
 #include "reply.h"
 #include "row_layout.h"
@@ -44,10 +45,44 @@ std::optional<Error> utf8_error(const CsvRecords& records, std::uint64_t record_
   return std::nullopt;
 }
 
-bool is_blank_record(const CsvRecords& records) {
-  for (std::size_t i = 0; i < records.field_count(); ++i)
-    if (!is_blank_text(records.field(i))) return false;
+bool is_blank_record(const CsvFields& fields) {
+  for (std::size_t i = 0; i < fields.field_count(); ++i)
+    if (!is_blank_text(fields.field(i))) return false;
   return true;
+}
+
+std::size_t set_field_count(const CsvFields& fields) {
+  std::size_t set = 0;
+  for (std::size_t i = 0; i < fields.field_count(); ++i) set += !fields.field(i).empty();
+  return set;
+}
+
+// Writes the row of a data record straight into the reply's memory, into
+// room for its longest possible form; a blank record gives no row.
+void write_row(Reply& reply, const RowLayout& layout, const CsvFields& fields) {
+  if (is_blank_record(fields)) return;
+  std::size_t room = 3;
+  for (const auto& member : layout.members()) room += member.prefix.size() + 1;
+  room += json_string_room(fields.text().size()) + 2 * fields.field_count();
+  std::string& out = reply.text();
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  char* p = out.data() + start;
+  if (reply.rows() != 0) *p++ = ',';
+  *p++ = '{';
+  bool first = true;
+  for (const auto& member : layout.members()) {
+    const std::int64_t column = RowLayout::source_column(member, fields.field_count());
+    if (column < 0) continue;
+    if (!first) *p++ = ',';
+    first = false;
+    std::memcpy(p, member.prefix.data(), member.prefix.size());
+    p += member.prefix.size();
+    p = write_json_string(p, fields.field(static_cast<std::size_t>(column)));
+  }
+  *p++ = '}';
+  out.resize(static_cast<std::size_t>(p - out.data()));
+  reply.count_row();
 }
 
 }  // namespace
@@ -57,50 +92,42 @@ Result<std::string> read_csv_rows(std::string_view path) {
   if (!file) return file.take_error();
   CsvRecords records(*file);
 
-  auto has_header = records.next();
-  if (!has_header) return has_header.take_error();
+  // The header is one of the first records: they are kept until it is known.
+  std::vector<CsvRecord> first;
+  bool ended = false;
+  while (first.size() < kHeaderSearchRows) {
+    auto more = records.next();
+    if (!more) return more.take_error();
+    if (!*more) {
+      ended = true;
+      break;
+    }
+    if (auto error = utf8_error(records, first.size())) return *error;
+    first.push_back(records.record());
+  }
   Reply reply;
-  if (!*has_header) return reply.finish();
-  if (auto error = utf8_error(records, 0)) return *error;
+  if (first.empty()) return reply.finish();
+  std::vector<std::size_t> set_fields;
+  for (const CsvRecord& record : first) set_fields.push_back(set_field_count(record.fields()));
+  const std::size_t header = header_row_index(set_fields);
   std::vector<std::string> headers;
-  for (std::size_t i = 0; i < records.field_count(); ++i) headers.emplace_back(records.field(i));
+  const CsvFields header_fields = first[header].fields();
+  for (std::size_t i = 0; i < header_fields.field_count(); ++i) headers.emplace_back(header_fields.field(i));
   const RowLayout layout(headers);
+  for (std::size_t k = header + 1; k < first.size(); ++k) write_row(reply, layout, first[k].fields());
+  first.clear();
+  if (reply.over_limit()) return Error{reply_too_large_text()};
 
   struct stat info {};
   const bool sized = fstat(file->get(), &info) == 0 && S_ISREG(info.st_mode);
   bool reserved = false;
 
-  for (std::uint64_t record_number = 1;; ++record_number) {
+  for (std::uint64_t record_number = kHeaderSearchRows; !ended; ++record_number) {
     auto more = records.next();
     if (!more) return more.take_error();
     if (!*more) break;
     if (auto error = utf8_error(records, record_number)) return *error;
-    if (is_blank_record(records)) continue;
-
-    // The row is written straight into the reply's memory, into room for
-    // its longest possible form.
-    std::size_t room = 3;
-    for (const auto& member : layout.members()) room += member.prefix.size() + 1;
-    room += json_string_room(records.text().size()) + 2 * records.field_count();
-    std::string& out = reply.text();
-    const std::size_t start = out.size();
-    out.resize(start + room);
-    char* p = out.data() + start;
-    if (reply.rows() != 0) *p++ = ',';
-    *p++ = '{';
-    bool first = true;
-    for (const auto& member : layout.members()) {
-      const std::int64_t column = RowLayout::source_column(member, records.field_count());
-      if (column < 0) continue;
-      if (!first) *p++ = ',';
-      first = false;
-      std::memcpy(p, member.prefix.data(), member.prefix.size());
-      p += member.prefix.size();
-      p = write_json_string(p, records.field(static_cast<std::size_t>(column)));
-    }
-    *p++ = '}';
-    out.resize(static_cast<std::size_t>(p - out.data()));
-    reply.count_row();
+    write_row(reply, layout, records.fields());
     if (reply.over_limit()) return Error{reply_too_large_text()};
 
     // Once the first rows show how the reply grows with the input, size it

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <span>
 #include <system_error>
 #include <thread>
 
 #include "compound_document.h"
 #include "file_handle.h"
+#include "header_row.h"
 #include "json_text.h"
 #include "reply.h"
 #include "row_layout.h"
@@ -118,20 +120,37 @@ bool write_rows(std::string& out, const RowSpan& span, const CellGrid& grid, con
 constexpr std::size_t kCellsPerSpan = 1 << 18;
 constexpr std::size_t kMaxSpans = 8;
 
+// The index of the header row's first cell: title rows above the header are
+// left out, and the range is that of the rows from the header down.
+std::size_t header_start(const std::vector<StoredCell>& cells, const CellGrid& grid) {
+  const std::uint32_t top = cells.front().row;
+  std::size_t set_cells[kHeaderSearchRows] = {};
+  std::size_t rows = 0;
+  for (std::size_t i = 0; i < cells.size() && cells[i].row - top < kHeaderSearchRows; ++i) {
+    rows = cells[i].row - top + 1;
+    set_cells[cells[i].row - top] += is_set_cell(cells[i], grid);
+  }
+  const std::uint32_t header = top + static_cast<std::uint32_t>(header_row_index(std::span(set_cells, rows)));
+  std::size_t start = 0;
+  while (cells[start].row < header) ++start;
+  return start;
+}
+
 Result<std::string> write_rows_within(const CellGrid& grid, std::size_t limit) {
   const auto& cells = grid.cells;
   if (cells.empty()) return Error{empty_sheet_error()};
-  std::uint32_t first_column = cells.front().column, last_column = first_column;
-  for (const StoredCell& cell : cells) {
-    first_column = std::min<std::uint32_t>(first_column, cell.column);
-    last_column = std::max<std::uint32_t>(last_column, cell.column);
+  const std::size_t header_cell = header_start(cells, grid);
+  std::uint32_t first_column = cells[header_cell].column, last_column = first_column;
+  for (std::size_t i = header_cell; i < cells.size(); ++i) {
+    first_column = std::min<std::uint32_t>(first_column, cells[i].column);
+    last_column = std::max<std::uint32_t>(last_column, cells[i].column);
   }
-  const std::uint32_t first_row = cells.front().row;
+  const std::uint32_t first_row = cells[header_cell].row;
   const std::uint32_t last_row = cells.back().row;
   const std::size_t width = last_column - first_column + 1;
 
   std::vector<std::string> headers(width);
-  std::size_t data_start = 0;
+  std::size_t data_start = header_cell;
   for (; data_start < cells.size() && cells[data_start].row == first_row; ++data_start)
     headers[cells[data_start].column - first_column] = cell_text(cells[data_start], grid);
   const RowLayout layout(headers);
@@ -246,7 +265,8 @@ Result<std::string> write_used_range_rows(const CellGrid& grid, std::size_t limi
 
 Result<std::string> read_workbook_rows(std::string_view path) {
   auto file = FileHandle::open_read_only(path);
-  if (!file) return Error{"I/O error: " + file.error()};
+  // A FIFO or device has one text whatever the file's extension.
+  if (!file) return file.error() == not_a_regular_file_text() ? file.take_error() : Error{"I/O error: " + file.error()};
   auto encrypted = is_encrypted_workbook(*file);
   if (!encrypted) return Error{"I/O error: " + encrypted.error()};
   if (*encrypted) return Error{"Workbook is password protected"};

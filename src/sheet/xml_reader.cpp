@@ -11,6 +11,11 @@ namespace quarnel::sheet {
 namespace {
 
 constexpr std::size_t kInitialBuffer = 256 * 1024;
+// Text longer than this is given in pieces of about this size.
+constexpr std::size_t kTextPieceBytes = kInitialBuffer / 2;
+// No tag, comment or CDATA section of a real part comes near this; text,
+// which comes in pieces, is never held whole.
+constexpr std::size_t kMaxTokenBytes = std::size_t{16} << 20;
 
 enum : unsigned char { kNameStart = 1, kName = 2, kSpace = 4, kTextSpecial = 8, kValueSpecial = 16 };
 
@@ -82,6 +87,10 @@ bool XmlReader::more() {
     consumed_ += position_;
     length_ -= position_;
     position_ = 0;
+  }
+  if (length_ >= kMaxTokenBytes) {
+    fail("markup longer than " + std::to_string(kMaxTokenBytes >> 20) + " MiB");
+    return false;
   }
   if (capacity_ == 0 || length_ > capacity_ / 2) {
     // A small part needs no more than its own size (and one byte to see its end).
@@ -420,6 +429,31 @@ XmlReader::Event XmlReader::read_special() {
   }
 }
 
+namespace {
+
+// Where a text piece may end without splitting a reference, a CR LF pair or
+// a UTF-8 sequence: at `end`, or a few bytes before it.
+std::size_t piece_end(const char* base, std::size_t start, std::size_t end) {
+  std::size_t cut = end;
+  // A reference is at most a dozen bytes long.
+  for (std::size_t k = end; k > start && end - k < 16; --k) {
+    if (base[k - 1] == ';') break;
+    if (base[k - 1] == '&') {
+      cut = k - 1;
+      break;
+    }
+  }
+  if (cut == end) {
+    std::size_t k = end;
+    while (k > start && end - k < 3 && (static_cast<unsigned char>(base[k - 1]) & 0xC0) == 0x80) --k;
+    if (k > start && static_cast<unsigned char>(base[k - 1]) >= 0xC0) cut = k - 1;
+  }
+  if (cut > start && base[cut - 1] == '\r') --cut;
+  return cut;
+}
+
+}  // namespace
+
 XmlReader::Event XmlReader::read_text() {
   for (;;) {
     const char* const base = buffer_.get();
@@ -427,8 +461,14 @@ XmlReader::Event XmlReader::read_text() {
     unsigned char special = 0;
     while (end < length_ && base[end] != '<') special |= class_of(base[end++]);
     if (end == length_ && !input_ended_) {
-      if (!more() && failed_) return Event::Failed;
-      continue;
+      // A long text comes in pieces: the buffer keeps its size, however much
+      // text (or white space between elements) a part holds.
+      if (end - position_ < kTextPieceBytes) {
+        if (!more() && failed_) return Event::Failed;
+        continue;
+      }
+      // What the cut leaves out can only make the piece's check stricter.
+      end = piece_end(base, position_, end);
     }
     const std::string_view raw(base + position_, end - position_);
     bool needs_decoding = false;

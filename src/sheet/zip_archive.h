@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "file_handle.h"
+#include "reply.h"
 #include "common/result.h"
 #include "xml_reader.h"
 
@@ -16,8 +17,9 @@ struct zip_file;
 namespace quarnel::sheet {
 
 // No real workbook part comes near this (a 100,000-wire sheet inflates to
-// about 70 MiB); a part that inflates further is refused as a zip bomb.
-inline constexpr std::uint64_t kMaxInflatedPartBytes = std::uint64_t{1} << 30;
+// about 70 MiB and its reply is smaller still); a part that inflates further
+// is refused as a zip bomb, also when its directory entry claims less.
+inline constexpr std::uint64_t kMaxInflatedPartBytes = kMaxReplyBytes;
 
 class ZipArchive {
  public:

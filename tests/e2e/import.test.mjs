@@ -2,11 +2,13 @@
 // open dialog answered with xdotool, the proposed mapping, Generate Diagram.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import XLSX from 'xlsx';
 import {
-  Session, WINDOW_TITLE, endProgram, findWindow, pasteIntoChooser, startDisplay, startDriver, waitFor, waitForDialog,
+  Session, WINDOW_TITLE, endProgram, findWindow, pasteIntoChooser, programPath, startDisplay, startDriver, waitFor,
+  waitForDialog,
 } from './webdriver.mjs';
 
 const HEADERS = ['Wire ID', 'From', 'From Pin', 'To', 'To Pin', 'Wire Color', 'Gauge', 'Signal Type'];
@@ -115,6 +117,34 @@ test('an XLSX netlist with numbers reaches the visualizer the same way', async (
   const path = join(folder, 'harness.xlsx');
   writeWorkbook(path, [HEADERS, ...WIRES]);
   await importAndGenerate(path);
+});
+
+test('title lines above the header: the same netlist under a title and a date imports the same way, CSV and XLSX', async () => {
+  const title = [['Harness XY-400 wire list'], ['2024-05-01']];
+  const csv = join(folder, 'titled.csv');
+  writeFileSync(csv, [...title, HEADERS, ...WIRES].map((record) => record.join(',')).join('\n') + '\n');
+  await importAndGenerate(csv);
+  const xlsx = join(folder, 'titled.xlsx');
+  writeWorkbook(xlsx, [...title, HEADERS, ...WIRES]);
+  await importAndGenerate(xlsx);
+});
+
+test('a workbook whose sheet inflates to 1.4 GiB of white space while claiming 1,000 bytes is refused with its text', async () => {
+  const claiming = join(folder, 'bomb.xlsx');
+  execFileSync(join(dirname(programPath()), 'bench', 'sheet', 'bomb_workbook'), [claiming, join(folder, 'honest.xlsx')]);
+  const session = await startProgram();
+  try {
+    const started = performance.now();
+    await browseTo(session, claiming);
+    const text = await waitFor(() => session.execute("return document.querySelector('[role=alert]')?.textContent ?? null"), {
+      what: 'the error text',
+    });
+    console.log(`# bomb refused in the window ${Math.round(performance.now() - started)} ms after Browse Files`);
+    assert.equal(text, "Failed to parse file. Zip error: 'xl/worksheets/sheet1.xml' inflates beyond the limit of 512 MiB");
+    assert.equal(await session.execute("return document.querySelector('[data-phase]').dataset.phase"), 'UPLOAD');
+  } finally {
+    await end(session);
+  }
 });
 
 test('an XLSX netlist whose part numbers are stored as numbers imports with them', async () => {

@@ -105,21 +105,20 @@ TEST(CsvRows, OsErrorsNameTheSystemError) {
   EXPECT_EQ(parse_spreadsheet(dir / "folder.csv").error(), "Is a directory (os error 21)");
 }
 
-// A FIFO picked as a netlist once blocked the window for ever, waiting for a writer.
-TEST(SheetFiles, AFifoOrALinkToOneIsRefusedAtOnce) {
+// A FIFO picked as a netlist once blocked the window for ever, waiting for a
+// writer; a FIFO or a device has one text whatever the extension says.
+TEST(SheetFiles, AFifoADeviceOrALinkToOneIsRefusedAtOnceWithOneText) {
   const TempDir dir;
-  struct Case {
-    const char* name;
-    const char* expected;
-  };
-  for (const Case& c : {Case{"net.csv", "Not a regular file"}, Case{"net.xlsx", "I/O error: Not a regular file"}}) {
-    const quarnel::testing::Fifo fifo(dir / (std::string("fifo-") + c.name), "ID,From\n1,J1\n");
-    const auto direct = parse_spreadsheet(fifo.path());
-    EXPECT_EQ(direct.ok() ? "rows" : direct.error(), c.expected) << c.name;
-    const std::string link = dir / (std::string("link-") + c.name);
-    std::filesystem::create_symlink(fifo.path(), link);
-    const auto linked = parse_spreadsheet(link);
-    EXPECT_EQ(linked.ok() ? "rows" : linked.error(), c.expected) << c.name;
+  for (const char* name : {"net.csv", "net.xlsx", "NET.XLSX"}) {
+    const quarnel::testing::Fifo fifo(dir / (std::string("fifo-") + name), "ID,From\n1,J1\n");
+    const std::string fifo_link = dir / (std::string("link-") + name);
+    std::filesystem::create_symlink(fifo.path(), fifo_link);
+    const std::string device_link = dir / (std::string("device-") + name);
+    std::filesystem::create_symlink("/dev/zero", device_link);
+    for (const std::string& path : {fifo.path(), fifo_link, device_link}) {
+      const auto read = parse_spreadsheet(path);
+      EXPECT_EQ(read.ok() ? "rows" : read.error(), "Not a regular file") << path;
+    }
   }
   EXPECT_EQ(parse_spreadsheet("/dev/null.csv").error(), "No such file or directory (os error 2)");
 }

@@ -104,6 +104,30 @@ TEST(ReplyLimit, CraftedWorkbooksAreRefusedWithinLittleMemory) {
   }
 }
 
+// A sheet whose directory entry claims 1,000 bytes and that inflates to
+// 1.4 GiB of white space between its rows (a 1.4 MB file) once held the
+// white space as one text and took about 1 GB before it was refused.
+TEST(ReplyLimit, ASheetThatInflatesFarBeyondItsClaimIsRefusedWithinLittleMemory) {
+  constexpr std::size_t kMiB = 1 << 20;
+  const WorkbookFixture fixture{};
+  testing::Parts parts = fixture.parts();
+  const std::string name = "xl/worksheets/sheet1.xml";
+  const std::string sheet = parts[name];
+  parts.erase(name);
+  const std::size_t data_at = sheet.find("</sheetData>");
+  const std::string head = sheet.substr(0, data_at) + row_xml(1, inline_cell("A1", "Wire")) +
+                           row_xml(2, inline_cell("A2", "W1"));
+  const TempDir dir;
+  const std::string path = dir.write(
+      "bomb.xlsx", testing::zip_claiming_size(parts, name, 1000,
+                                              testing::raw_deflate_padded(head, ' ', 1434, sheet.substr(data_at))));
+  const ChildOutcome outcome = read_in_child(path, 1024 * kMiB);
+  EXPECT_TRUE(outcome.exited_normally);
+  EXPECT_EQ(outcome.text, "ERROR Zip error: '" + name + "' inflates beyond the limit of 512 MiB");
+  EXPECT_LT(outcome.peak_rss_mb, 150);
+  std::cout << "mb whitespace_bomb_peak_rss " << outcome.peak_rss_mb << std::endl;
+}
+
 StoredCell number_at(std::uint32_t row, double value) {
   StoredCell cell{};
   cell.row = row;

@@ -60,6 +60,30 @@ std::string raw_deflate(const std::string& bytes) {
   return out;
 }
 
+std::string raw_deflate_padded(const std::string& prefix, char filler, std::size_t mib, const std::string& suffix) {
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  const auto compress = [&](const std::string& bytes, int flush) {
+    std::string out(deflateBound(&stream, bytes.size()) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, flush);
+    out.resize(out.size() - stream.avail_out);
+    return out;
+  };
+  std::string out = compress(prefix, Z_FULL_FLUSH);
+  // After a full flush nothing refers back, so every mebibyte of filler
+  // compresses to the same bytes: compressed once, repeated.
+  const std::string chunk = mib != 0 ? compress(std::string(std::size_t{1} << 20, filler), Z_FULL_FLUSH) : "";
+  out.reserve(out.size() + chunk.size() * mib + suffix.size() + 64);
+  for (std::size_t k = 0; k < mib; ++k) out += chunk;
+  out += compress(suffix, Z_FINISH);
+  deflateEnd(&stream);
+  return out;
+}
+
 std::string compound_document_bytes(const std::string& stream_name) {
   std::string header(512, '\0'), table(512, '\xff'), directory(512, '\0');
   header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");

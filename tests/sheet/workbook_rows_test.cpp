@@ -267,7 +267,7 @@ TEST(WorkbookRows, RefusesAPartClaimingToInflateBeyondTheLimit) {
   parts.erase("xl/worksheets/sheet1.xml");
   // The honest zip bomb: its directory says 2 GiB.
   const std::string bomb = testing::zip_claiming_size(parts, "xl/worksheets/sheet1.xml", 0x80000000u);
-  EXPECT_EQ(read_bytes(bomb), "ERROR Zip error: 'xl/worksheets/sheet1.xml' inflates beyond the limit of 1024 MiB");
+  EXPECT_EQ(read_bytes(bomb), "ERROR Zip error: 'xl/worksheets/sheet1.xml' inflates beyond the limit of 512 MiB");
 }
 
 TEST(WorkbookRows, RefusesRepliesBeyondTheLimit) {

@@ -106,5 +106,31 @@ TEST(XmlReader, TokensAcrossBufferRefills) {
   EXPECT_EQ(trace("<r><c a=\"" + attribute + "\">" + text + "</c></r>"), "<r><c a=" + attribute + ">" + text + "</c></r>");
 }
 
+TEST(XmlReader, LongTextComesInPiecesThatJoinToTheWholeText) {
+  // The first buffer ends 256 KiB into the input: a reference, a CR LF pair
+  // or a multi-byte character that straddles it is never split between pieces.
+  const struct {
+    std::string raw, decoded;
+  } pieces[] = {{"&amp;", "&"}, {"&#x1F600;", "\xF0\x9F\x98\x80"}, {"\r\n", "\n"}, {"\xC3\xA9", "\xC3\xA9"},
+                {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}};
+  const std::size_t buffer_end = 256 * 1024;
+  for (const auto& piece : pieces) {
+    for (std::size_t before = buffer_end - 3 - 12; before <= buffer_end - 3; ++before) {
+      const std::string head(before, 'x'), tail(300 * 1024, 'y');
+      ASSERT_EQ(trace("<r>" + head + piece.raw + tail + "</r>"), "<r>" + head + piece.decoded + tail + "</r>")
+          << piece.decoded << " at " << before;
+    }
+  }
+  // Outside the root only white space may stand, however much of it.
+  EXPECT_EQ(trace("<r/>" + std::string(1 << 20, ' ') + "x"),
+            "Xml error: junk after document element (part.xml, byte " + std::to_string(4 + (1 << 20) + 1) + ")");
+}
+
+TEST(XmlReader, BoundsMarkupThatIsNotText) {
+  const std::string long_value(17 << 20, 'v');
+  EXPECT_EQ(trace("<r a=\"" + long_value + "\"/>"), "Xml error: markup longer than 16 MiB (part.xml, byte 0)");
+  EXPECT_EQ(trace("<r><!--" + long_value + "--></r>"), "Xml error: markup longer than 16 MiB (part.xml, byte 3)");
+}
+
 }  // namespace
 }  // namespace quarnel::sheet

@@ -93,6 +93,17 @@ describe('page bridge', () => {
     await expect(bridge().invoke('nope', {})).rejects.toBe('Command nope not found');
   });
 
+  it('takes a message answer as a pair of the outcome and its text', async () => {
+    answer = async () => [true, '[{"ID":"W1"}]'];
+    await expect(bridge().invoke('parse_spreadsheet', { path: '/a.csv' })).resolves.toEqual([{ ID: 'W1' }]);
+    answer = async () => [false, 'Empty sheet'];
+    await expect(bridge().invoke('parse_spreadsheet', { path: '/a.xlsx' })).rejects.toBe('Empty sheet');
+    for (const other of [[true], ['ok', '1'], [1, '1'], [true, 1], { 0: true, 1: '1', length: 2 }]) {
+      answer = async () => other;
+      expect(await state(bridge().invoke('x', {}))).toBe('pending');
+    }
+  });
+
   it('leaves a call the host does not answer pending', async () => {
     answer = async () => undefined;
     expect(await state(bridge().invoke('x', {}))).toBe('pending');
