@@ -134,6 +134,14 @@ describe('mapped rows', () => {
     expect(JSON.parse(JSON.stringify(row))).not.toHaveProperty('Wire_color');
   });
 
+  it('copies a "__proto__" header as an own key, as a parsed sheet row holds it', () => {
+    const raw = JSON.parse('{"__proto__":"x","Wire":"W1","From":"J1","To":"J2"}') as RawRow;
+    const mapping: ColumnMapping = { ID: 'Wire', From_ID: 'From', To_ID: 'To' };
+    const [row] = accepted(processAndValidateData([raw], mapping, STRICTLY_REQUIRED_KEYS)).validRows;
+    expect(Object.keys(row)).toEqual(['__proto__', 'Wire', 'From', 'To', 'ID', 'From_ID', 'To_ID']);
+    expect(Object.getPrototypeOf(row)).toBe(Object.prototype);
+  });
+
   it('reads mapped headers as own keys only', () => {
     const [row] = accepted(validate([wire('W1', 'J1', 'J2')], { ...MAPPING, Signal_Name: '__proto__' })).validRows;
     expect(row.Signal_Name).toBeUndefined();

@@ -78,9 +78,19 @@ function refuse(error: string): ValidationResult {
   return { success: false, error, isFatal: true };
 }
 
+/**
+ * A copy of a row's own keys and values. Spreading the reader's parsed rows
+ * costs the engine many times a plain assignment of their keys; only a
+ * "__proto__" header, which an assignment would take for the prototype,
+ * needs the spread.
+ */
+function copyRow(raw: RawRow): MappedRow {
+  return Object.hasOwn(raw, '__proto__') ? { ...raw } : Object.assign({}, raw);
+}
+
 /** Raw keys and values unchanged, then every mapped canonical key; text upper-cased. */
 function mapRow(raw: RawRow, entries: readonly [string, string][]): MappedRow {
-  const row: MappedRow = { ...raw };
+  const row = copyRow(raw);
   for (const [key, header] of entries) {
     const value = cellValue(raw, header);
     row[key] = typeof value === 'string' ? value.toUpperCase() : value;
@@ -89,7 +99,8 @@ function mapRow(raw: RawRow, entries: readonly [string, string][]): MappedRow {
 }
 
 function isEmptyRow(row: MappedRow): boolean {
-  return Object.values(row).every((value) => isMissingValue(value));
+  for (const key in row) if (Object.hasOwn(row, key) && !isMissingValue(row[key])) return false;
+  return true;
 }
 
 /** A wire ID and at least one connected end. */
