@@ -41,9 +41,15 @@ async function timeToBox(display, session, name) {
     await new Promise((r) => setTimeout(r, 20));
   }
   const ms = performance.now() - start;
-  await dismissDialog(display, id, 'Return');
-  await waitForNoWindow(display, BOX_TITLE);
-  return ms;
+  try {
+    await dismissDialog(display, id, 'Return');
+    await waitForNoWindow(display, BOX_TITLE);
+  } catch (e) {
+    // A box with a huge text may never take its key: the figure stands, the session ends.
+    console.error(`the box did not close: ${e.message}`);
+    return { ms, stuck: true };
+  }
+  return { ms, stuck: false };
 }
 
 const display = await startDisplay();
@@ -55,8 +61,10 @@ try {
   const long = [];
   const short = [];
   for (let i = 0; i < RUNS; ++i) {
-    long.push(await timeToBox(display, session, LONG_NAME));
-    short.push(await timeToBox(display, session, 'Wire ID'));
+    short.push((await timeToBox(display, session, 'Wire ID')).ms);
+    const crafted = await timeToBox(display, session, LONG_NAME);
+    long.push(crafted.ms);
+    if (crafted.stuck) break;
   }
   console.log(`ms box_1_6mb_column ${median(long).toFixed(1)}`);
   console.log(`ms box_short_column ${median(short).toFixed(1)}`);

@@ -4,7 +4,7 @@
 // alternately in the same run. Prints ms / ratio / count lines. The longest
 // main-loop stall is measured by a 1 ms timer on the loop that delivers the
 // page's events, during the download and, as its peer, for as long again idle.
-// Then five checks against a 100 MB manifest (a valid one padded with spaces):
+// Then five checks against a 100 MB manifest (valid, its notes 100 MB long):
 // the resident memory after them, against the same process before them.
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, openSync, readFileSync, writeSync, closeSync, writeFileSync } from 'node:fs';
@@ -45,12 +45,13 @@ const manifest = {
 };
 const hugeManifest = join(out, 'huge.json');
 {
-  const head = Buffer.from(JSON.stringify(manifest));
-  const padded = openSync(hugeManifest, 'w');
-  writeSync(padded, head);
-  const spaces = Buffer.alloc(1 << 20, ' ');
-  for (let written = head.length; written < SIZE; written += spaces.length) writeSync(padded, spaces);
-  closeSync(padded);
+  const [head, tail] = JSON.stringify({ ...manifest, notes: '@' }).split('"@"');
+  const huge = openSync(hugeManifest, 'w');
+  writeSync(huge, `${head}"`);
+  const notes = Buffer.alloc(1 << 20, 'n');
+  for (let written = 0; written < SIZE; written += notes.length) writeSync(huge, notes);
+  writeSync(huge, `"${tail}`);
+  closeSync(huge);
 }
 writeFileSync(routes, JSON.stringify({
   '/update.json': { text: JSON.stringify(manifest) }, '/pkg': { file: pkg }, '/huge.json': { file: hugeManifest },
