@@ -18,7 +18,7 @@
 
 #include "bridge/call_message.h"
 #include "bridge/command_router.h"
-#include "sheet/utf8.h"
+#include "sheet/shared/utf8.h"
 
 namespace {
 

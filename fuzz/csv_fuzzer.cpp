@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "fuzz_file.h"
-#include "sheet/csv_rows.h"
+#include "sheet/csv/csv_rows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const FuzzFile file(data, size);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/result.h"
-#include "sheet/utf8.h"
+#include "sheet/shared/utf8.h"
 
 class FuzzFile {
  public:

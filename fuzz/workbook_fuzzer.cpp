@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_file.h"
-#include "sheet/workbook_rows.h"
+#include "sheet/xlsx/workbook_rows.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ bench-reply-limit: build
 	    xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD_DIR)/bench/bridge/reply_probe $(REPLY_SIZES) $$mode \
 	    | grep '^mb '; \
 	done
-	@sed -n 's/.*kMaxReplyBytes = std::size_t{\([0-9]*\)} << 20;.*/mb reply_limit \1/p' src/sheet/reply.h
+	@sed -n 's/.*kMaxReplyBytes = std::size_t{\([0-9]*\)} << 20;.*/mb reply_limit \1/p' src/sheet/shared/reply.h
 
 # The host's peak memory while it answers one large reply, against the
 # copying answer it replaced, measured in the same run.

@@ -10,8 +10,8 @@ FUZZ_SECONDS ?= 30
 FUZZ_DIR := $(BUILD_DIR)/fuzz
 # Other subsystems add their harnesses to FUZZERS (mk/bridge.mk).
 FUZZERS += csv_fuzzer workbook_fuzzer
-SHEET_SOURCES := $(wildcard src/sheet/*.cpp)
-SHEET_HEADERS := $(wildcard src/sheet/*.h src/common/*.h) fuzz/fuzz_file.h
+SHEET_SOURCES := $(wildcard src/sheet/*.cpp src/sheet/*/*.cpp)
+SHEET_HEADERS := $(wildcard src/sheet/*.h src/sheet/*/*.h src/common/*.h) fuzz/fuzz_file.h
 FUZZ_OBJECTS := $(patsubst src/sheet/%.cpp,$(FUZZ_DIR)/obj/%.o,$(SHEET_SOURCES))
 FUZZ_COMMON_FLAGS := -std=c++20 -O1 -g -Isrc -fno-sanitize-recover=all -fno-omit-frame-pointer
 FUZZ_CXXFLAGS := $(FUZZ_COMMON_FLAGS) -fsanitize=fuzzer,address,undefined

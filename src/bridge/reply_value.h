@@ -5,7 +5,7 @@
 
 #include <jsc/jsc.h>
 
-#include "bridge/command_call.h"
+#include "calls/command_call.h"
 #include "host/gobject_ptr.h"
 
 namespace quarnel {

@@ -7,8 +7,8 @@
 #include "assets/utf8_text.h"
 #include "calls/call_args.h"
 #include "platform/atomic_write.h"
-#include "sheet/file_handle.h"
-#include "sheet/os_error.h"
+#include "sheet/shared/file_handle.h"
+#include "sheet/shared/os_error.h"
 
 namespace quarnel {
 

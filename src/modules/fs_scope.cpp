@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "sheet/os_error.h"
+#include "sheet/shared/os_error.h"
 
 namespace quarnel {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "sheet/os_error.h"
+#include "sheet/shared/os_error.h"
 #include "common/random.h"
 #include "platform/unique_fd.h"
 

@@ -8,7 +8,7 @@
 
 #include "host/gobject_ptr.h"
 #include "platform/glib_ptr.h"
-#include "sheet/os_error.h"
+#include "sheet/shared/os_error.h"
 
 namespace quarnel {
 

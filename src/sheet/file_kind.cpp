@@ -1,4 +1,4 @@
-#include "file_kind.h"
+#include "sheet/file_kind.h"
 
 namespace quarnel::sheet {
 

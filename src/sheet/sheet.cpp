@@ -1,8 +1,8 @@
-#include "sheet.h"
+#include "sheet/sheet.h"
 
-#include "csv_rows.h"
-#include "file_kind.h"
-#include "workbook_rows.h"
+#include "sheet/csv/csv_rows.h"
+#include "sheet/file_kind.h"
+#include "sheet/xlsx/workbook_rows.h"
 
 namespace quarnel::sheet {
 

@@ -6,7 +6,7 @@
 
 #include "platform/atomic_write.h"
 #include "platform/glib_ptr.h"
-#include "sheet/os_error.h"
+#include "sheet/shared/os_error.h"
 
 namespace quarnel::updater {
 

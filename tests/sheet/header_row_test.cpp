@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/header_row.h"
+#include "sheet/shared/header_row.h"
 #include "sheet/sheet.h"
 #include "support/temp_dir.h"
 #include "workbook_fixture.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sheet/json_text.h"
+#include "sheet/shared/json_text.h"
 
 namespace quarnel::sheet {
 namespace {

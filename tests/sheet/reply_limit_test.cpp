@@ -10,9 +10,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "sheet/reply.h"
+#include "sheet/shared/reply.h"
 #include "sheet/sheet.h"
-#include "sheet/workbook_rows.h"
+#include "sheet/xlsx/workbook_rows.h"
 #include "support/temp_dir.h"
 #include "workbook_fixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sheet/xml_reader.h"
+#include "sheet/xlsx/xml_reader.h"
 
 namespace quarnel::sheet {
 namespace {

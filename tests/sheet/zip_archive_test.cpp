@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sheet/file_handle.h"
-#include "sheet/zip_archive.h"
+#include "sheet/shared/file_handle.h"
+#include "sheet/xlsx/zip_archive.h"
 #include "support/temp_dir.h"
 #include "workbook_fixture.h"
 
