@@ -39,7 +39,7 @@ template <typename Answer>
 void add_filters(Chooser<Answer>& chooser) {
   for (const FileFilter& filter : chooser.filters) {
     GtkFileFilter* gtk_filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+    gtk_file_filter_set_name(gtk_filter, bounded_dialog_text(filter.name).c_str());
     for (const std::string& extension : filter.extensions) {
       std::string pattern = extension == "*" ? "*" : case_insensitive_pattern(extension);
       gtk_file_filter_add_pattern(gtk_filter, pattern.c_str());
