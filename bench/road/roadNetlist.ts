@@ -82,7 +82,10 @@ export function roadNetlist(seed = 401): RoadNetlist {
   let n = 0;
   const nextId = () => `W${String(++n).padStart(3, '0')}`;
   // Every connector is reached from a control unit first, then wires at random.
-  for (const c of connectors.slice(2)) rows.push(row(nextId(), end(pick(connectors.slice(0, 2)), cell(connectors[0])), end(c, cell(c))));
+  for (const c of connectors.slice(2)) {
+    const unit = pick(connectors.slice(0, 2));
+    rows.push(row(nextId(), end(unit, cell(unit)), end(c, cell(c))));
+  }
   while (rows.length < 360) {
     const a = pick(connectors);
     let b = pick(connectors);
