@@ -140,7 +140,10 @@ test('a workbook whose sheet inflates to 1.4 GiB of white space while claiming 1
       what: 'the error text',
     });
     console.log(`# bomb refused in the window ${Math.round(performance.now() - started)} ms after Browse Files`);
-    assert.equal(text, "Failed to parse file. Zip error: 'xl/worksheets/sheet1.xml' inflates beyond the limit of 512 MiB");
+    assert.equal(
+      text,
+      "Failed to parse file. Zip error: 'xl/worksheets/sheet1.xml' inflates beyond the 1000 bytes its directory entry declares",
+    );
     assert.equal(await session.execute("return document.querySelector('[data-phase]').dataset.phase"), 'UPLOAD');
   } finally {
     await end(session);

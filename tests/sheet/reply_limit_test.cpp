@@ -104,28 +104,54 @@ TEST(ReplyLimit, CraftedWorkbooksAreRefusedWithinLittleMemory) {
   }
 }
 
+// A sheet of white space between its rows, made in a moment whatever its size.
+struct PaddedSheet {
+  testing::Parts parts = testing::WorkbookFixture{}.parts();
+  std::string name = "xl/worksheets/sheet1.xml";
+  std::string head, tail;
+
+  PaddedSheet() {
+    const std::string sheet = parts[name];
+    parts.erase(name);
+    const std::size_t data_at = sheet.find("</sheetData>");
+    head = sheet.substr(0, data_at) + row_xml(1, inline_cell("A1", "Wire")) + row_xml(2, inline_cell("A2", "W1"));
+    tail = sheet.substr(data_at);
+  }
+  // `claimed` 0: the true size, with the true checksum.
+  std::string zip(std::size_t mib, std::uint32_t claimed = 0) const {
+    const std::string deflated = testing::raw_deflate_padded(head, ' ', mib, tail);
+    if (claimed != 0) return testing::zip_claiming_size(parts, name, claimed, deflated);
+    return testing::zip_claiming_size(parts, name, static_cast<std::uint32_t>(head.size() + (mib << 20) + tail.size()),
+                                      deflated, testing::crc_padded(head, ' ', mib, tail));
+  }
+};
+
 // A sheet whose directory entry claims 1,000 bytes and that inflates to
-// 1.4 GiB of white space between its rows (a 1.4 MB file) once held the
-// white space as one text and took about 1 GB before it was refused.
-TEST(ReplyLimit, ASheetThatInflatesFarBeyondItsClaimIsRefusedWithinLittleMemory) {
+// 1.4 GiB of white space between its rows (a 1.4 MB file) once held the white
+// space as one text and took about 1 GB and 15 s before it was refused: it
+// is refused once it passes its claim. A sheet that truly holds 300 MiB of
+// white space is read in pieces, its rows given, within little memory.
+TEST(ReplyLimit, WhiteSpaceBetweenRowsIsReadWithinLittleMemory) {
   constexpr std::size_t kMiB = 1 << 20;
-  const WorkbookFixture fixture{};
-  testing::Parts parts = fixture.parts();
-  const std::string name = "xl/worksheets/sheet1.xml";
-  const std::string sheet = parts[name];
-  parts.erase(name);
-  const std::size_t data_at = sheet.find("</sheetData>");
-  const std::string head = sheet.substr(0, data_at) + row_xml(1, inline_cell("A1", "Wire")) +
-                           row_xml(2, inline_cell("A2", "W1"));
+  const PaddedSheet sheet;
   const TempDir dir;
-  const std::string path = dir.write(
-      "bomb.xlsx", testing::zip_claiming_size(parts, name, 1000,
-                                              testing::raw_deflate_padded(head, ' ', 1434, sheet.substr(data_at))));
-  const ChildOutcome outcome = read_in_child(path, 1024 * kMiB);
-  EXPECT_TRUE(outcome.exited_normally);
-  EXPECT_EQ(outcome.text, "ERROR Zip error: '" + name + "' inflates beyond the limit of 512 MiB");
-  EXPECT_LT(outcome.peak_rss_mb, 150);
-  std::cout << "mb whitespace_bomb_peak_rss " << outcome.peak_rss_mb << std::endl;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"claiming 1,000 bytes", sheet.zip(1434, 1000),
+       "ERROR Zip error: '" + sheet.name + "' inflates beyond the 1000 bytes its directory entry declares"},
+      {"truly 300 MiB", sheet.zip(300), R"([{"Wire":"W1"}])"},
+  };
+  for (const Case& c : cases) {
+    const ChildOutcome outcome = read_in_child(dir.write("padded.xlsx", c.bytes), 1024 * kMiB);
+    EXPECT_TRUE(outcome.exited_normally) << c.name;
+    EXPECT_EQ(outcome.text, c.text) << c.name;
+    EXPECT_LT(outcome.peak_rss_mb, 150) << c.name;
+    std::cout << "mb white_space_sheet_peak_rss (" << c.name << ") " << outcome.peak_rss_mb << std::endl;
+  }
 }
 
 StoredCell number_at(std::uint32_t row, double value) {

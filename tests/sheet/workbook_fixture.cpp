@@ -84,6 +84,18 @@ std::string raw_deflate_padded(const std::string& prefix, char filler, std::size
   return out;
 }
 
+std::uint32_t crc_padded(const std::string& prefix, char filler, std::size_t mib, const std::string& suffix) {
+  const auto crc_of = [](const std::string& bytes) {
+    return crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+  };
+  const std::string chunk(std::size_t{1} << 20, filler);
+  const uLong chunk_crc = crc_of(chunk);
+  uLong crc = crc_of(prefix);
+  for (std::size_t k = 0; k < mib; ++k) crc = crc32_combine(crc, chunk_crc, static_cast<z_off_t>(chunk.size()));
+  crc = crc32_combine(crc, crc_of(suffix), static_cast<z_off_t>(suffix.size()));
+  return static_cast<std::uint32_t>(crc);
+}
+
 std::string compound_document_bytes(const std::string& stream_name) {
   std::string header(512, '\0'), table(512, '\xff'), directory(512, '\0');
   header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
@@ -112,7 +124,7 @@ std::string compound_document_bytes(const std::string& stream_name) {
 }
 
 std::string zip_claiming_size(const Parts& parts, const std::string& name, std::uint32_t declared_size,
-                              const std::string& deflated) {
+                              const std::string& deflated, std::uint32_t crc) {
   struct Entry {
     std::string name, data;
     std::uint16_t method;
@@ -124,7 +136,7 @@ std::string zip_claiming_size(const Parts& parts, const std::string& name, std::
                        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
                                                         static_cast<uInt>(bytes.size()))),
                        static_cast<std::uint32_t>(bytes.size())});
-  entries.push_back({name, deflated, 8, 0, declared_size});
+  entries.push_back({name, deflated, 8, crc, declared_size});
   std::string head, directory;
   for (const Entry& e : entries) {
     // The local header and the directory entry share these fields, the

@@ -33,11 +33,13 @@ std::string compound_document_bytes(const std::string& stream_name);
 // directory entry claims `declared_size` inflated bytes whatever its raw
 // deflate data `deflated` holds (by default an empty stream).
 std::string zip_claiming_size(const Parts& parts, const std::string& name, std::uint32_t declared_size,
-                              const std::string& deflated = std::string("\x03\x00", 2));
+                              const std::string& deflated = std::string("\x03\x00", 2), std::uint32_t crc = 0);
 std::string raw_deflate(const std::string& bytes);
 // The raw deflate data of `prefix`, `mib` mebibytes of `filler` and `suffix`,
 // made in milliseconds however large the filler.
 std::string raw_deflate_padded(const std::string& prefix, char filler, std::size_t mib, const std::string& suffix);
+// The CRC-32 of those same bytes.
+std::uint32_t crc_padded(const std::string& prefix, char filler, std::size_t mib, const std::string& suffix);
 
 // "<c r=\"A1\" t=\"s\"><v>0</v></c>" style helpers.
 std::string number_cell(const std::string& ref, const std::string& value, int style = -1);

@@ -32,9 +32,13 @@ TEST(ZipArchive, BoundsWhatAPartInflatesTo) {
   // A directory entry that tells the truth is refused before inflating.
   EXPECT_EQ(inflate(testing::zip_bytes({{"a.xml", data}}), "a.xml", 4096),
             "Zip error: 'a.xml' inflates beyond the limit of 4096 bytes");
-  // One that claims less than the data holds is stopped while inflating.
-  EXPECT_EQ(inflate(testing::zip_claiming_size({}, "a.xml", 1000, testing::raw_deflate(data)), "a.xml", 4096),
-            "Zip error: 'a.xml' inflates beyond the limit of 4096 bytes");
+  // One that claims less than the data holds is stopped while inflating, as
+  // soon as it passes its claim, however far below the limit.
+  const std::string deflated = testing::raw_deflate(data);
+  EXPECT_EQ(inflate(testing::zip_claiming_size({}, "a.xml", 9999, deflated), "a.xml", 1 << 20),
+            "Zip error: 'a.xml' inflates beyond the 9999 bytes its directory entry declares");
+  EXPECT_EQ(inflate(testing::zip_claiming_size({}, "a.xml", 1000, deflated), "a.xml", 4096),
+            "Zip error: 'a.xml' inflates beyond the 1000 bytes its directory entry declares");
   EXPECT_EQ(inflate(testing::zip_bytes({{"a.xml", data}}), "b.xml", 4096), "File not found 'b.xml'");
 }
 

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <optional>
+
 #include "sheet/xlsx/ascii_case.h"
 #include "sheet/xlsx/prefetching_source.h"
 #include "sheet/xlsx/utf8_text_source.h"
@@ -29,10 +31,20 @@ std::string too_large_text(const std::string& name, std::uint64_t limit) {
          (limit >= (1u << 20) ? std::to_string(limit >> 20) + " MiB" : std::to_string(limit) + " bytes");
 }
 
+std::string beyond_declared_text(const std::string& name, std::uint64_t size) {
+  return "Zip error: '" + name + "' inflates beyond the " + std::to_string(size) + " bytes its directory entry declares";
+}
+
+// A part's inflated bytes, stopped one byte past the size its directory entry
+// declares (more is a damaged or crafted archive) or past the limit.
 class PartSource final : public ByteSource {
  public:
-  PartSource(zip_file_t* file, std::string name, std::uint64_t size, std::uint64_t limit)
-      : file_(file), name_(std::move(name)), size_(size), limit_(limit) {}
+  PartSource(zip_file_t* file, std::string name, std::optional<std::uint64_t> declared, std::uint64_t limit)
+      : file_(file),
+        name_(std::move(name)),
+        size_(declared.value_or(0)),
+        limit_(declared && *declared < limit ? *declared : limit),
+        limit_text_(declared && *declared < limit ? beyond_declared_text(name_, *declared) : too_large_text(name_, limit)) {}
   ~PartSource() override { zip_fclose(file_); }
   PartSource(const PartSource&) = delete;
   PartSource& operator=(const PartSource&) = delete;
@@ -46,7 +58,7 @@ class PartSource final : public ByteSource {
     const zip_int64_t n = zip_fread(file_, buffer, size);
     if (n < 0) return Error{zip_error_text(zip_file_get_error(file_))};
     total_ += static_cast<std::uint64_t>(n);
-    if (total_ > limit_) return Error{too_large_text(name_, limit_)};
+    if (total_ > limit_) return Error{limit_text_};
     return static_cast<std::size_t>(n);
   }
 
@@ -55,6 +67,7 @@ class PartSource final : public ByteSource {
   std::string name_;
   std::uint64_t size_;
   std::uint64_t limit_;
+  std::string limit_text_;
   std::uint64_t total_ = 0;
 };
 
@@ -96,8 +109,9 @@ Result<std::unique_ptr<ByteSource>> ZipArchive::open_part(const std::string& nam
   if ((stat.valid & ZIP_STAT_SIZE) && stat.size > max_part_bytes_) return Error{too_large_text(name, max_part_bytes_)};
   zip_file_t* file = zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) return Error{zip_error_text(zip_get_error(archive_.get()))};
-  const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
-  auto text = Utf8TextSource::open(std::make_unique<PartSource>(file, name, size, max_part_bytes_), name);
+  const auto declared = (stat.valid & ZIP_STAT_SIZE) ? std::optional<std::uint64_t>(stat.size) : std::nullopt;
+  const std::uint64_t size = declared.value_or(0);
+  auto text = Utf8TextSource::open(std::make_unique<PartSource>(file, name, declared, max_part_bytes_), name);
   if (!text) return text.take_error();
   std::unique_ptr<ByteSource> part = std::move(*text);
   // Large parts (the sheet) inflate on a thread of their own while they are parsed.
