@@ -66,7 +66,7 @@ export interface WireDrawing {
 }
 
 /** A wire becomes a trunk or stops being one: its own routed run and transition, as a new wire. */
-const keyOf = (wire: WireEdge) => (isTrunk(wire) ? `${wire.id}\u0000trunk` : wire.id);
+const keyOf = (wire: WireEdge) => (isTrunk(wire) ? `t${wire.id}` : `w${wire.id}`);
 
 function dashOf(wire: WireEdge): readonly number[] | null {
   const dash = wire.style?.strokeDasharray;
