@@ -246,8 +246,26 @@
 
   const ACTIONS = { search, filter_one: filterOne, filter_all: filterAll, select, expand_all: expandAll, hover, collapse_all: collapseAll, pan };
 
+  /** Leaves the view in a state to photograph: a wire under the pointer, or the first signal type filtered out. */
+  async function pose(name) {
+    if (name === 'hovered') {
+      const [p] = wirePoints(1);
+      if (!p) throw new Error('no wire to point at');
+      mouse('mousemove', document.elementFromPoint(p.x, p.y), p.x, p.y);
+      await until(() => wireDoor().wires().some((w) => w.opacity !== 1), 'the hover');
+    } else {
+      const away = emptyPanePoint();
+      mouse('mousemove', document.elementFromPoint(away.x, away.y), away.x, away.y);
+      const box = all('input[type="checkbox"]', await filterSection())[0];
+      if (box.checked) box.click();
+      await until(() => !box.checked, 'the filter');
+    }
+    await settle();
+  }
+
   window.__windowBench = {
     actions: Object.keys(ACTIONS),
+    pose,
     ready: () => nodeCount() > 0 && document.getElementById('search-input') !== null,
     /** One action's figure; an error comes back as its text. */
     async run(name) {

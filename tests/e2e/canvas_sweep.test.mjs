@@ -172,7 +172,8 @@ test('harness colour codes draw in their table colours, white ones on a black un
     });`);
   for (const wire of across) {
     const [r, g, b] = wire.stroke.match(/[0-9]+/g).map(Number);
-    const near = (px, [er, eg, eb]) => Math.abs(px[0] - er) <= 3 && Math.abs(px[1] - eg) <= 3 && Math.abs(px[2] - eb) <= 3 && px[3] === 255;
+    // The rim may be less than a pixel wide at the fitted zoom: mostly covered is enough.
+    const near = (px, [er, eg, eb]) => Math.abs(px[0] - er) <= 3 && Math.abs(px[1] - eg) <= 3 && Math.abs(px[2] - eb) <= 3 && px[3] > 100;
     if (!wire.underlay) continue;
     assert.ok(near(wire.middle, [r, g, b]), `${wire.id} painted ${wire.stroke} in its middle: ${wire.middle}`);
     assert.ok(near(wire.side, [0, 0, 0]), `${wire.id} has its black underlay at its side: ${wire.side}`);
