@@ -135,7 +135,8 @@ test('the dimmed drawing is what element opacity 0.14 draws', async () => {
   assert.ok(max <= 2, `the dimmed drawing differs from opacity 0.14 by up to ${max} in ${count} pixels`);
 
   // The wires are painted at 0.14: on the middle of each dimmed wire's longest run the
-  // wire canvas holds alpha 0.14 (crossings of two dimmed wires may add up); a bright one is opaque.
+  // wire canvas holds alpha 0.14, or 1 - 0.86² where the underlay lies beneath a white
+  // wire (as its two strokes at 0.14 each); a bright one is opaque.
   const alphas = await session.execute(`
     const canvas = document.querySelector('.quarnel-wire-canvas');
     const box = canvas.getBoundingClientRect();
@@ -151,12 +152,12 @@ test('the dimmed drawing is what element opacity 0.14 draws', async () => {
       }
       const px = Math.floor((tx + best.x * zoom) * scale);
       const py = Math.floor((ty + best.y * zoom) * scale);
-      return { id: w.id, opacity: w.opacity, alpha: ctx.getImageData(px, py, 1, 1).data[3] };
+      return { id: w.id, opacity: w.opacity, underlay: w.underlay, alpha: ctx.getImageData(px, py, 1, 1).data[3] };
     });`);
   const dim = alphas.filter((a) => a.opacity === 0.14);
   const bright = alphas.filter((a) => a.opacity === 1);
   assert.ok(dim.length > 0 && bright.length > 0);
-  const at014 = dim.filter((a) => Math.abs(a.alpha - 36) <= 2).length;
+  const at014 = dim.filter((a) => Math.abs(a.alpha - (a.underlay ? 66 : 36)) <= 2).length;
   assert.ok(at014 >= dim.length * 0.8, `dimmed wires painted at 0.14: ${JSON.stringify(dim)}`);
   assert.ok(dim.every((a) => a.alpha <= 70), `no dimmed wire painted brighter: ${JSON.stringify(dim)}`);
   assert.ok(bright.filter((a) => a.alpha === 255).length >= bright.length * 0.8, `bright wires painted opaque: ${JSON.stringify(bright)}`);
