@@ -160,6 +160,7 @@ test('the dimmed drawing is what element opacity 0.14 draws', async () => {
   const at014 = dim.filter((a) => Math.abs(a.alpha - (a.underlay ? 66 : 36)) <= 2).length;
   assert.ok(at014 >= dim.length * 0.8, `dimmed wires painted at 0.14: ${JSON.stringify(dim)}`);
   assert.ok(dim.every((a) => a.alpha <= 70), `no dimmed wire painted brighter: ${JSON.stringify(dim)}`);
-  assert.ok(bright.filter((a) => a.alpha === 255).length >= bright.length * 0.8, `bright wires painted opaque: ${JSON.stringify(bright)}`);
+  // (a run between two device pixels is smoothed over both: most, not all, of it covers the middle one)
+  assert.ok(bright.every((a) => a.alpha > 150), `bright wires painted opaque: ${JSON.stringify(bright)}`);
 });
 
