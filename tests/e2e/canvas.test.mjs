@@ -148,7 +148,9 @@ test('hovering a wire turns it orange, 4 wide, and dims every other wire', async
   // Every opaque pixel of the wire canvas lies on the hovered wire (its 4 units and a pixel of smoothing).
   const stray = await session.execute(`
     const canvas = document.querySelector('.quarnel-wire-canvas');
-    const ratio = canvas.width / canvas.getBoundingClientRect().width;
+    const box = canvas.getBoundingClientRect();
+    const frame = document.querySelector('.react-flow').getBoundingClientRect();
+    const ratio = canvas.width / box.width;
     const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
     const c = window.__quarnelWires.wires().find((x) => x.id === arguments[0]).course;
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -159,8 +161,8 @@ test('hovering a wire turns it orange, 4 wide, and dims every other wire', async
       for (let px = 0; px < canvas.width; px++) {
         if (data[(py * canvas.width + px) * 4 + 3] <= 120) continue;
         bright++;
-        const x = ((px + 0.5) / ratio - tx) / zoom;
-        const y = ((py + 0.5) / ratio - ty) / zoom;
+        const x = (box.left + (px + 0.5) / ratio - frame.left - tx) / zoom;
+        const y = (box.top + (py + 0.5) / ratio - frame.top - ty) / zoom;
         let near = false;
         for (let i = 0; i + 3 < c.length && !near; i += 2) {
           const inX = x >= Math.min(c[i], c[i + 2]) - reach && x <= Math.max(c[i], c[i + 2]) + reach;

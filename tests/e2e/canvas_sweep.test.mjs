@@ -157,9 +157,10 @@ test('harness colour codes draw in their table colours, white ones on a black un
     const canvas = document.querySelector('.quarnel-wire-canvas');
     const box = canvas.getBoundingClientRect();
     const scale = canvas.width / box.width;
+    const frame = document.querySelector('.react-flow').getBoundingClientRect();
     const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
     const ctx = canvas.getContext('2d');
-    const at = (x, y) => [...ctx.getImageData(Math.floor((tx + x * zoom) * scale), Math.floor((ty + y * zoom) * scale), 1, 1).data];
+    const at = (x, y) => [...ctx.getImageData(Math.floor((frame.left + tx + x * zoom - box.left) * scale), Math.floor((frame.top + ty + y * zoom - box.top) * scale), 1, 1).data];
     return window.__quarnelWires.wires().filter((w) => w.source === 'A').map((w) => {
       const c = w.course;
       let best = null;

@@ -141,6 +141,7 @@ test('the dimmed drawing is what element opacity 0.14 draws', async () => {
     const canvas = document.querySelector('.quarnel-wire-canvas');
     const box = canvas.getBoundingClientRect();
     const scale = canvas.width / box.width;
+    const frame = document.querySelector('.react-flow').getBoundingClientRect();
     const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
     const ctx = canvas.getContext('2d');
     return window.__quarnelWires.wires().map((w) => {
@@ -150,8 +151,8 @@ test('the dimmed drawing is what element opacity 0.14 draws', async () => {
         const len = Math.abs(c[i + 2] - c[i]) + Math.abs(c[i + 3] - c[i + 1]);
         if (!best || len > best.len) best = { len, x: (c[i] + c[i + 2]) / 2, y: (c[i + 1] + c[i + 3]) / 2 };
       }
-      const px = Math.floor((tx + best.x * zoom) * scale);
-      const py = Math.floor((ty + best.y * zoom) * scale);
+      const px = Math.floor((frame.left + tx + best.x * zoom - box.left) * scale);
+      const py = Math.floor((frame.top + ty + best.y * zoom - box.top) * scale);
       return { id: w.id, opacity: w.opacity, underlay: w.underlay, alpha: ctx.getImageData(px, py, 1, 1).data[3] };
     });`);
   const dim = alphas.filter((a) => a.opacity === 0.14);
