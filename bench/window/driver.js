@@ -155,25 +155,61 @@
     return median(times);
   }
 
-  const hoverActive = () => document.querySelector('[data-wire-hover]') !== null;
   const mouse = (type, target, x, y, buttons = 0) =>
     target.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, view: window, clientX: x, clientY: y, button: 0, buttons }));
 
+  // The wires are painted on one canvas: the drawing's own door (in a window under
+  // automation) says where each wire runs, and its pixels say when a change is painted.
+  const wireDoor = () => window.__quarnelWires;
+  const wireCanvas = () => document.querySelector('.quarnel-wire-canvas');
+  function canvasPixel(x, y) {
+    const canvas = wireCanvas();
+    const box = canvas.getBoundingClientRect();
+    const scale = canvas.width / box.width;
+    return canvas.getContext('2d').getImageData(Math.floor((x - box.left) * scale), Math.floor((y - box.top) * scale), 1, 1).data.join(',');
+  }
+  const viewport = () => document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
+
+  /** Window points on wires spread over the drawing, each over the bare pane where its own wire is found. */
+  function wirePoints(count) {
+    const frame = document.querySelector('.react-flow').getBoundingClientRect();
+    const [tx, ty, zoom] = viewport();
+    const wires = wireDoor().wires();
+    const points = [];
+    for (let k = 0; k < wires.length && points.length < count; k++) {
+      const w = wires[Math.floor(((k * 7919) % wires.length))];
+      const c = w.course;
+      for (let i = 0; i + 3 < c.length; i += 2) {
+        const x = frame.left + tx + ((c[i] + c[i + 2]) / 2) * zoom;
+        const y = frame.top + ty + ((c[i + 1] + c[i + 3]) / 2) * zoom;
+        if (x < 10 || y < 10 || x > innerWidth - 10 || y > innerHeight - 10) continue;
+        if (document.elementFromPoint(x, y)?.classList.contains('react-flow__pane') && wireDoor().at(x, y) === w.id) {
+          points.push({ id: w.id, x, y });
+          break;
+        }
+      }
+    }
+    return points;
+  }
+
   async function hover() {
-    const wires = all('.react-flow__edge .react-flow__edge-path');
+    const points = wirePoints(ROUNDS);
+    if (points.length < ROUNDS) throw new Error('no wire to point at');
+    const away = emptyPanePoint();
     const times = [];
-    for (let round = 0; round < ROUNDS; round++) {
-      const path = wires[Math.floor(((round + 0.5) * wires.length) / ROUNDS)];
-      times.push(await timed(() => mouse('mouseover', path, 0, 0), hoverActive));
-      mouse('mouseout', path, 0, 0);
-      await until(() => !hoverActive(), 'the hover to end');
+    for (const p of points) {
+      const pane = document.elementFromPoint(p.x, p.y);
+      const resting = canvasPixel(p.x, p.y);
+      times.push(await timed(() => mouse('mousemove', pane, p.x, p.y), () => canvasPixel(p.x, p.y) !== resting));
+      mouse('mousemove', document.elementFromPoint(away.x, away.y), away.x, away.y);
+      await until(() => !wireDoor().wires().some((w) => w.opacity !== 1), 'the hover to end');
     }
     return median(times);
   }
 
   /** A point over the empty pane with nothing else near it, away from the panels. */
   function emptyPanePoint(clearance = 60) {
-    const isPane = (x, y) => document.elementFromPoint(x, y)?.classList.contains('react-flow__pane') === true;
+    const isPane = (x, y) => document.elementFromPoint(x, y)?.classList.contains('react-flow__pane') === true && !wireDoor()?.at(x, y);
     const clear = (x, y) => {
       for (let dy = -clearance; dy <= clearance; dy += 10)
         for (let dx = -clearance; dx <= clearance; dx += 10) if (!isPane(x + dx, y + dy)) return false;
@@ -191,6 +227,7 @@
     // On a dense harness no spot of the pane may be free: the drag starts on the pane
     // element itself, as it does from any free spot.
     const start = emptyPanePoint();
+    const before = viewport().join();
     mouse('mousedown', pane(), start.x, start.y, 1);
     await frame();
     const t0 = await frame();
@@ -203,13 +240,32 @@
       frames++;
     }
     mouse('mouseup', window, start.x, start.y);
+    if (viewport().join() === before) throw new Error('the pan did not move the view');
     return (frames * 1000) / (last - t0);
   }
 
   const ACTIONS = { search, filter_one: filterOne, filter_all: filterAll, select, expand_all: expandAll, hover, collapse_all: collapseAll, pan };
 
+  /** Leaves the view in a state to photograph: a wire under the pointer, or the first signal type filtered out. */
+  async function pose(name) {
+    if (name === 'hovered') {
+      const [p] = wirePoints(1);
+      if (!p) throw new Error('no wire to point at');
+      mouse('mousemove', document.elementFromPoint(p.x, p.y), p.x, p.y);
+      await until(() => wireDoor().wires().some((w) => w.opacity !== 1), 'the hover');
+    } else {
+      const away = emptyPanePoint();
+      mouse('mousemove', document.elementFromPoint(away.x, away.y), away.x, away.y);
+      const box = all('input[type="checkbox"]', await filterSection())[0];
+      if (box.checked) box.click();
+      await until(() => !box.checked, 'the filter');
+    }
+    await settle();
+  }
+
   window.__windowBench = {
     actions: Object.keys(ACTIONS),
+    pose,
     ready: () => nodeCount() > 0 && document.getElementById('search-input') !== null,
     /** One action's figure; an error comes back as its text. */
     async run(name) {

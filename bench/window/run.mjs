@@ -91,6 +91,11 @@ async function webkitRun(harness, shots) {
         writeFileSync(join(shots, `window-${harness.n}-after-${action}.png`), await session.screenshot());
       }
     }
+    // The view as the user sees it hovered, then filtered.
+    for (const state of ['hovered', 'filtered']) {
+      await session.executeAsync('window.__windowBench.pose(arguments[0]).then(arguments[1], (e) => arguments[1](String(e)))', [state]);
+      writeFileSync(join(shots, `window-${harness.n}-${state}.png`), await session.screenshot());
+    }
     road.edit_mapping = await editMapping(session);
     road.regenerate_to_drawn = await generateToDrawn(session);
     return { figures, size, road, rssMb: webProcessPeakMb(program.driver.url) };

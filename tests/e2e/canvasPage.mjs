@@ -47,3 +47,49 @@ export async function importNetlist({ display, session }, fileName, headers, row
   await pasteIntoChooser(display, await waitForDialog(display, mainWindow), file);
   await session.click(await buttonByText(session, 'Generate Diagram'));
 }
+
+/**
+ * Every drawn wire as the wire drawing shows it now: id, ends, trunk, course
+ * (corners in canvas units), stroke "rgb(r, g, b)", width, opacity, underlay, label.
+ */
+export function drawnWires(session) {
+  return session.execute('return window.__quarnelWires ? window.__quarnelWires.wires() : []');
+}
+
+/** Script text: `toWindow(x, y)` maps canvas units to window pixels through the library's viewport transform. */
+const TO_WINDOW = `
+  const frame = document.querySelector('.react-flow').getBoundingClientRect();
+  const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
+  const toWindow = (x, y) => ({ x: frame.left + tx + x * zoom, y: frame.top + ty + y * zoom });`;
+
+/**
+ * A window point on the longest segment of a drawn wire, over the bare pane,
+ * where that wire is the one the pointer finds; with the view's zoom.
+ */
+export function wirePoint(session, wanted = null) {
+  return session.execute(`${TO_WINDOW}
+    for (const w of window.__quarnelWires.wires()) {
+      if (arguments[0] && w.id !== arguments[0]) continue;
+      const n = w.course;
+      let best = null;
+      for (let i = 0; i + 3 < n.length; i += 2) {
+        const len = Math.abs(n[i + 2] - n[i]) + Math.abs(n[i + 3] - n[i + 1]);
+        if (!best || len > best.len) best = { len, x: (n[i] + n[i + 2]) / 2, y: (n[i + 1] + n[i + 3]) / 2, flat: n[i + 1] === n[i + 3] };
+      }
+      const p = toWindow(best.x, best.y);
+      const onPane = document.elementFromPoint(p.x, p.y)?.classList.contains('react-flow__pane');
+      if (onPane && window.__quarnelWires.at(p.x, p.y) === w.id) return { id: w.id, x: p.x, y: p.y, flat: best.flat, zoom };
+    }
+    return null;`, [wanted]);
+}
+
+/** The wire canvas's pixel [r, g, b, a] at a window point (its bitmap is in device pixels). */
+export function wirePixel(session, x, y) {
+  return session.execute(`
+    const canvas = document.querySelector('.quarnel-wire-canvas');
+    const box = canvas.getBoundingClientRect();
+    const scale = canvas.width / box.width;
+    const px = Math.floor((arguments[0] - box.left) * scale);
+    const py = Math.floor((arguments[1] - box.top) * scale);
+    return [...canvas.getContext('2d').getImageData(px, py, 1, 1).data];`, [x, y]);
+}

@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { WINDOW_TITLE, findWindow, openProgramForSuite, pressKeys, waitFor } from './webdriver.mjs';
-import { CLICK, buttonByText, elementId, importNetlist, pointer, screenshot } from './canvasPage.mjs';
+import { CLICK, buttonByText, elementId, importNetlist, pointer, screenshot, wirePoint as sharedWirePoint } from './canvasPage.mjs';
 
 const HEADERS = ['ID', 'From_ID', 'From_Cavity', 'To_ID', 'To_Cavity', 'Signal_Name', 'Wire_color'];
 const LONG_NAME = 'CHASSIS_GROUND_RETURN_FOR_THE_REAR_LEFT_LAMP_CLUSTER';
@@ -55,13 +55,14 @@ before(async () => {
 
 after(() => program?.close());
 
+// In a page script: a drawn wire's course as path data "M sx sy L runX sy L runX ty L tx ty".
+const PATH_OF = 'const pathOf = (c) => `M ${c[0]} ${c[1]} L ${c[2]} ${c[3]} L ${c[4]} ${c[5]} L ${c[6]} ${c[7]}`;';
+
 /** The path data of every drawn wire from node `from`, by wire id. */
 function pathsFrom(from) {
-  return session.execute(`
+  return session.execute(`${PATH_OF}
     const paths = {};
-    for (const g of document.querySelectorAll('.react-flow__edge'))
-      if (g.getAttribute('aria-label').startsWith('Edge from ' + arguments[0] + ' to '))
-        paths[g.dataset.id] = g.querySelector('.react-flow__edge-path').getAttribute('d');
+    for (const w of window.__quarnelWires.wires()) if (w.source === arguments[0]) paths[w.id] = pathOf(w.course);
     return paths;`, [from]);
 }
 
@@ -113,11 +114,10 @@ test('wires shown by expanding a connector after a sweep take the routed runs', 
 
 /** Every drawn wire's path data, once each pin of every node holds its own wire end (all expanded, measured). */
 function allExpandedPaths(wires) {
-  return waitFor(() => session.execute(`
-    const ends = [...document.querySelectorAll('.react-flow__edge')].map((g) => {
-      const [, from, to] = g.getAttribute('aria-label').match(/^Edge from (.*) to (.*)$/);
-      const n = g.querySelector('.react-flow__edge-path').getAttribute('d').split(' ');
-      return { id: g.dataset.id, from, to, d: n.join(' '), sy: n[2], ty: n[n.length - 1] };
+  return waitFor(() => session.execute(`${PATH_OF}
+    const ends = window.__quarnelWires.wires().map((w) => {
+      const n = pathOf(w.course).split(' ');
+      return { id: w.id, from: w.source, to: w.target, d: n.join(' '), sy: n[2], ty: n[n.length - 1] };
     });
     if (ends.length !== arguments[0]) return null;
     const distinct = (key, y) => {
@@ -146,34 +146,44 @@ test('after a sweep, Collapse and Expand of all connectors give wires on the rou
 
 test('harness colour codes draw in their table colours, white ones on a black underlay', async () => {
   const drawn = await session.execute(`
-    return [...document.querySelectorAll('.react-flow__edge')]
-      .filter((g) => g.getAttribute('aria-label').startsWith('Edge from A '))
-      .map((g) => {
-        const paths = [...g.querySelectorAll('path')].filter((p) => !p.classList.contains('react-flow__edge-interaction'));
-        const wire = g.querySelector('.react-flow__edge-path');
-        return [Number(g.dataset.id.slice(1)), getComputedStyle(wire).stroke, paths.some((p) => p !== wire && getComputedStyle(p).stroke === 'rgb(0, 0, 0)')];
-      })
+    return window.__quarnelWires.wires()
+      .filter((w) => w.source === 'A')
+      .map((w) => [Number(w.id.slice(1)), w.stroke, w.underlay])
       .sort((a, b) => a[0] - b[0]);`);
   assert.deepEqual(drawn, COLOURS.map(([, stroke, underlay], i) => [i + 1, stroke, underlay]));
+  // As painted: across each wire of A at the middle of its longest run, the wire's colour
+  // in the middle and, for a white one, black at its sides (the underlay one unit wider each way).
+  const across = await session.execute(`
+    const canvas = document.querySelector('.quarnel-wire-canvas');
+    const box = canvas.getBoundingClientRect();
+    const scale = canvas.width / box.width;
+    const frame = document.querySelector('.react-flow').getBoundingClientRect();
+    const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
+    const ctx = canvas.getContext('2d');
+    const at = (x, y) => [...ctx.getImageData(Math.floor((frame.left + tx + x * zoom - box.left) * scale), Math.floor((frame.top + ty + y * zoom - box.top) * scale), 1, 1).data];
+    return window.__quarnelWires.wires().filter((w) => w.source === 'A').map((w) => {
+      const c = w.course;
+      let best = null;
+      for (let i = 0; i + 3 < c.length; i += 2) {
+        const len = Math.abs(c[i + 2] - c[i]) + Math.abs(c[i + 3] - c[i + 1]);
+        if (c[i + 1] === c[i + 3] && (!best || len > best.len)) best = { len, x: (c[i] + c[i + 2]) / 2, y: c[i + 1] };
+      }
+      const side = w.width / 2 + 0.5;
+      return { id: w.id, stroke: w.stroke, underlay: w.underlay, middle: at(best.x, best.y), side: at(best.x, best.y + side) };
+    });`);
+  for (const wire of across) {
+    const [r, g, b] = wire.stroke.match(/[0-9]+/g).map(Number);
+    // The rim may be less than a pixel wide at the fitted zoom: mostly covered is enough.
+    const near = (px, [er, eg, eb]) => Math.abs(px[0] - er) <= 3 && Math.abs(px[1] - eg) <= 3 && Math.abs(px[2] - eb) <= 3 && px[3] > 100;
+    if (!wire.underlay) continue;
+    assert.ok(near(wire.middle, [r, g, b]), `${wire.id} painted ${wire.stroke} in its middle: ${wire.middle}`);
+    assert.ok(near(wire.side, [0, 0, 0]), `${wire.id} has its black underlay at its side: ${wire.side}`);
+  }
   await screenshot(session, 'canvas-wire-colours.png');
 });
 
-/** A window point on the longest segment of wire `id`, when that wire is on top there. */
-function wirePoint(id) {
-  // Canvas units to window pixels through the viewport's own translate and scale.
-  return session.execute(`
-    const frame = document.querySelector('.react-flow').getBoundingClientRect();
-    const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
-    const g = document.querySelector('.react-flow__edge[data-id="' + arguments[0] + '"]');
-    const n = g.querySelector('.react-flow__edge-path').getAttribute('d').split(' ').filter((t) => t !== 'M' && t !== 'L').map(Number);
-    let best = null;
-    for (let i = 0; i + 3 < n.length; i += 2) {
-      const len = Math.abs(n[i + 2] - n[i]) + Math.abs(n[i + 3] - n[i + 1]);
-      if (!best || len > best.len) best = { len, x: (n[i] + n[i + 2]) / 2, y: (n[i + 1] + n[i + 3]) / 2 };
-    }
-    const p = { x: frame.left + tx + best.x * zoom, y: frame.top + ty + best.y * zoom };
-    return document.elementFromPoint(p.x, p.y)?.closest('.react-flow__edge') === g ? p : null;`, [id]);
-}
+const wirePoint = (id) => sharedWirePoint(session, id);
+const isolated = () => session.execute('return window.__quarnelWires.wires().some((w) => w.opacity !== 1)');
 
 test('deleting the wire under the pointer ends the hover isolation', async () => {
   const ids = Object.keys(await pathsFrom('A'));
@@ -187,18 +197,13 @@ test('deleting the wire under the pointer ends the hover isolation', async () =>
   }
   assert.ok(target, 'a wire of A can be pointed at');
   await pointer(session, target.x, target.y, ...CLICK);
-  await waitFor(() => session.execute('return document.querySelector("[data-wire-hover]") !== null'), { what: 'the hover isolation' });
+  await waitFor(isolated, { what: 'the hover isolation' });
   await pressKeys(program.display, await findWindow(program.display, WINDOW_TITLE), 'BackSpace');
-  await waitFor(() => session.execute('return document.querySelector(`.react-flow__edge[data-id="${arguments[0]}"]`) === null', [target.id]), {
+  await waitFor(() => session.execute('return !window.__quarnelWires.wires().some((w) => w.id === arguments[0])', [target.id]), {
     what: `wire ${target.id} deleted`,
   });
-  // Nothing is selected or hovered any more: every wire back at full strength, labels shown.
-  await waitFor(async () => session.execute(`
-    if (document.querySelector('[data-wire-hover]')) return false;
-    return [...document.querySelectorAll('.react-flow__edge-path')].every((p) => getComputedStyle(p).opacity === '1');`), {
-    what: 'the hover isolation ended',
-    timeoutMs: 5000,
-  });
+  // Nothing is selected or hovered any more: every wire back at full strength.
+  await waitFor(async () => !(await isolated()), { what: 'the hover isolation ended', timeoutMs: 5000 });
   await screenshot(session, 'canvas-hovered-wire-deleted.png');
 });
 
@@ -220,9 +225,8 @@ test('a long pin label is cut at 240 px and the minimap drawing fills its box', 
 });
 
 test('a connection dragged from a collapsed card to another adds a wire between them', async () => {
-  const fromMtoC = () => session.execute(`return [...document.querySelectorAll('.react-flow__edge')]
-    .filter((g) => g.getAttribute('aria-label') === 'Edge from M to C')
-    .map((g) => g.querySelector('.react-flow__edge-path').getAttribute('d'));`);
+  const fromMtoC = () => session.execute(`${PATH_OF}
+    return window.__quarnelWires.wires().filter((w) => w.source === 'M' && w.target === 'C').map((w) => pathOf(w.course));`);
   await session.click(await buttonByText(session, 'Expand(Connector Pinouts)'));
   const before = await waitFor(async () => {
     const d = await fromMtoC();

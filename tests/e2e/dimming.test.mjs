@@ -55,16 +55,13 @@ const button = (text) => waitFor(
   { what: text },
 );
 
-/** Opacity of every card and every wire's stroke as drawn (element times stroke). */
+/** Opacity of every card as drawn and of every wire as the wire drawing paints it. */
 function looks() {
   return session.execute(`
     const cards = [...document.querySelectorAll('.react-flow__node')].map((n) => ({
       id: n.dataset.id, opacity: getComputedStyle(n.firstElementChild).opacity,
     }));
-    const wires = [...document.querySelectorAll('.react-flow__edge .react-flow__edge-path')].map((p) => {
-      const s = getComputedStyle(p);
-      return { id: p.closest('.react-flow__edge').dataset.id, opacity: String(Math.round(Number(s.opacity) * Number(s.strokeOpacity) * 100) / 100) };
-    });
+    const wires = (window.__quarnelWires?.wires() ?? []).map((w) => ({ id: w.id, opacity: String(w.opacity) }));
     return { cards, wires };`);
 }
 
@@ -123,22 +120,48 @@ test('the shadow picture draws as the blurred box-shadow on selected, bright and
 
 test('the dimmed drawing is what element opacity 0.14 draws', async () => {
   const drawn = await screenshot(session, 'dimming-selected.png');
-  // The same dimmed cards and wires at element opacity 0.14, without any fade.
+  // The same dimmed cards at element opacity 0.14, without any fade.
   await session.execute(`
     for (const n of document.querySelectorAll('.react-flow__node')) {
       if (getComputedStyle(n.firstElementChild).opacity === '0.14') n.firstElementChild.classList.add('reference-card');
-    }
-    for (const p of document.querySelectorAll('.react-flow__edge path')) {
-      if (getComputedStyle(p).strokeOpacity === '0.14') p.classList.add('reference-path');
     }`);
   await useRules(`
-    .reference-card { transition: none !important; --quarnel-card-opacity: 1 !important; opacity: 0.14 !important; }
-    .reference-path { transition: none !important; stroke-opacity: 1 !important; opacity: 0.14 !important; }`);
+    .reference-card { transition: none !important; --quarnel-card-opacity: 1 !important; opacity: 0.14 !important; }`);
   await sleep(300);
   const reference = await screenshot(session, 'dimming-reference-opacity.png');
   const { max, count } = await pixelDifference(browser, drawn, reference);
   assert.ok(count >= 0, 'both screenshots have one size');
   // Rounding of the blend may differ by a step; any other look would differ by far more.
   assert.ok(max <= 2, `the dimmed drawing differs from opacity 0.14 by up to ${max} in ${count} pixels`);
+
+  // The wires are painted at 0.14: on the middle of each dimmed wire's longest run the
+  // wire canvas holds alpha 0.14, or 1 - 0.86² where the underlay lies beneath a white
+  // wire (as its two strokes at 0.14 each); a bright one is opaque.
+  const alphas = await session.execute(`
+    const canvas = document.querySelector('.quarnel-wire-canvas');
+    const box = canvas.getBoundingClientRect();
+    const scale = canvas.width / box.width;
+    const frame = document.querySelector('.react-flow').getBoundingClientRect();
+    const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
+    const ctx = canvas.getContext('2d');
+    return window.__quarnelWires.wires().map((w) => {
+      const c = w.course;
+      let best = null;
+      for (let i = 0; i + 3 < c.length; i += 2) {
+        const len = Math.abs(c[i + 2] - c[i]) + Math.abs(c[i + 3] - c[i + 1]);
+        if (!best || len > best.len) best = { len, x: (c[i] + c[i + 2]) / 2, y: (c[i + 1] + c[i + 3]) / 2 };
+      }
+      const px = Math.floor((frame.left + tx + best.x * zoom - box.left) * scale);
+      const py = Math.floor((frame.top + ty + best.y * zoom - box.top) * scale);
+      return { id: w.id, opacity: w.opacity, underlay: w.underlay, alpha: ctx.getImageData(px, py, 1, 1).data[3] };
+    });`);
+  const dim = alphas.filter((a) => a.opacity === 0.14);
+  const bright = alphas.filter((a) => a.opacity === 1);
+  assert.ok(dim.length > 0 && bright.length > 0);
+  const at014 = dim.filter((a) => Math.abs(a.alpha - (a.underlay ? 66 : 36)) <= 2).length;
+  assert.ok(at014 >= dim.length * 0.8, `dimmed wires painted at 0.14: ${JSON.stringify(dim)}`);
+  assert.ok(dim.every((a) => a.alpha <= 70), `no dimmed wire painted brighter: ${JSON.stringify(dim)}`);
+  // (a run between two device pixels is smoothed over both: most, not all, of it covers the middle one)
+  assert.ok(bright.every((a) => a.alpha > 150), `bright wires painted opaque: ${JSON.stringify(bright)}`);
 });
 

@@ -157,8 +157,8 @@ test('the web viewer opens from file:// in chromium with the same diagram, makin
   await session.click(colour);
   const shown = `return {
       nodes: [...document.querySelectorAll('.react-flow__node')].map((n) => n.dataset.id).sort(),
-      wires: [...document.querySelectorAll('.react-flow__edge')].map((e) => e.dataset.id).sort(),
-      labels: [...document.querySelectorAll('.react-flow__edgelabel-renderer div')].map((d) => d.textContent.trim()).filter(Boolean).sort(),
+      wires: (window.__quarnelWires?.wires() ?? []).map((w) => w.id).sort(),
+      labels: (window.__quarnelWires?.wires() ?? []).map((w) => w.label?.trim()).filter(Boolean).sort(),
     };`;
   const inProgram = await waitFor(async () => {
     const s = await session.execute(shown);
@@ -184,7 +184,7 @@ test('the web viewer opens from file:// in chromium with the same diagram, makin
     const url = pathToFileURL(path).href;
     await viewer.goto(url);
     await viewer.waitForSelector('[data-viewer="ready"] .react-flow__node', { timeout: 60000 });
-    await viewer.waitForFunction((n) => document.querySelectorAll('.react-flow__edge').length === n, inProgram.wires.length);
+    await viewer.waitForFunction((n) => window.__quarnelWires?.wires().length === n, inProgram.wires.length);
     const inViewer = await viewer.evaluate(new Function(shown));
     assert.deepEqual(inViewer, inProgram);
     assert.equal(await viewer.evaluate(() => window.__pwned), undefined, 'the hostile cell ran nothing');

@@ -65,8 +65,13 @@ export interface WireDrawing {
   start(): () => void;
 }
 
+// Painted beyond the pane by this share of its size on every side, so that a pan
+// moves the painting as it is until it has moved that far or the view rests.
+const PAN_MARGIN = 0.25;
+const PAN_SETTLE_MS = 120;
+
 /** A wire becomes a trunk or stops being one: its own routed run and transition, as a new wire. */
-const keyOf = (wire: WireEdge) => (isTrunk(wire) ? `${wire.id}\u0000trunk` : wire.id);
+const keyOf = (wire: WireEdge) => (isTrunk(wire) ? `t${wire.id}` : `w${wire.id}`);
 
 function dashOf(wire: WireEdge): readonly number[] | null {
   const dash = wire.style?.strokeDasharray;
@@ -105,6 +110,10 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
   let hitIndex: HitIndex | null = null;
   let onStroke: ((course: Course, x: number, y: number) => boolean) | null = null;
   let size = { width: 0, height: 0 };
+  let margin = { x: 0, y: 0 };
+  /** The view the canvas was last painted for; a pan until the next painting only moves the canvas. */
+  let paintedAt: { x: number; y: number; zoom: number } | null = null;
+  let settle: ReturnType<typeof setTimeout> | undefined;
   let pictureRatio: number | null = null;
 
   const theme = (): CanvasTheme => (useAppStore.getState().theme === 'dark' ? 'dark' : 'light');
@@ -189,24 +198,38 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
     return { wires, moving };
   }
 
-  function viewOf(width: number, height: number, pixelRatio: number): PaintView {
-    const [x, y, zoom] = flowStore.getState().transform;
-    return { x, y, zoom, width, height, pixelRatio };
-  }
-
+  /** The canvas covers the pane and a margin around it (none in a picture): the painted area. */
   function fitCanvas(): number {
     const ratio = pictureRatio ?? (window.devicePixelRatio || 1);
     const parent = canvas.parentElement;
-    const width = parent?.clientWidth ?? 0;
-    const height = parent?.clientHeight ?? 0;
+    const pane = { width: parent?.clientWidth ?? 0, height: parent?.clientHeight ?? 0 };
+    margin = pictureRatio === null
+      ? { x: Math.round(pane.width * PAN_MARGIN), y: Math.round(pane.height * PAN_MARGIN) }
+      : { x: 0, y: 0 };
+    const width = pane.width + 2 * margin.x;
+    const height = pane.height + 2 * margin.y;
     if (width !== size.width || height !== size.height || canvas.width !== Math.round(width * ratio)) {
       size = { width, height };
       canvas.width = Math.round(width * ratio);
       canvas.height = Math.round(height * ratio);
       canvas.style.width = `${width}px`;
       canvas.style.height = `${height}px`;
+      canvas.style.left = `${-margin.x}px`;
+      canvas.style.top = `${-margin.y}px`;
     }
     return ratio;
+  }
+
+  /** A pan within the margin: the painting moves with the view, and is painted anew once the view rests. */
+  function shift([x, y, zoom]: readonly [number, number, number]): boolean {
+    if (!paintedAt || frame !== 0 || coursesDirty || looksDirty || zoom !== paintedAt.zoom) return false;
+    const dx = x - paintedAt.x;
+    const dy = y - paintedAt.y;
+    if (Math.abs(dx) > margin.x || Math.abs(dy) > margin.y) return false;
+    canvas.style.transform = `translate(${dx}px, ${dy}px)`;
+    clearTimeout(settle);
+    settle = setTimeout(schedule, PAN_SETTLE_MS);
+    return true;
   }
 
   /** One frame; `atRest` paints every look as its transition ends. */
@@ -216,7 +239,11 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
     if (looksDirty) updateLooks(now);
     const ratio = fitCanvas();
     const { wires, moving } = painted(atRest ? Infinity : now);
-    if (ctx) paintWires(ctx, wires, viewOf(size.width, size.height, ratio), theme());
+    const [x, y, zoom] = flowStore.getState().transform;
+    const view: PaintView = { x: x + margin.x, y: y + margin.y, zoom, width: size.width, height: size.height, pixelRatio: ratio };
+    if (ctx) paintWires(ctx, wires, view, theme());
+    paintedAt = { x, y, zoom };
+    canvas.style.transform = '';
     if (moving && !atRest) schedule();
   }
 
@@ -257,7 +284,7 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
     },
 
     wireAt(clientX, clientY) {
-      const rect = canvas.getBoundingClientRect();
+      const rect = (canvas.parentElement ?? canvas).getBoundingClientRect();
       const [tx, ty, zoom] = flowStore.getState().transform;
       const x = (clientX - rect.left - tx) / zoom;
       const y = (clientY - rect.top - ty) / zoom;
@@ -308,9 +335,9 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
     start() {
       const stopWatch = watch.start();
       const stopFlow = flowStore.subscribe((s, prev) => {
-        schedule();
         // A pan or zoom moves no course; anything else may have moved or measured a card.
         if (s.transform === prev.transform || s.nodes !== prev.nodes) coursesDirty = true;
+        if (!(s.transform !== prev.transform && shift(s.transform))) schedule();
       });
       const stopHarness = useHarnessStore.subscribe((s, prev) => {
         if (s.nodes !== prev.nodes || s.routingSweepTrigger !== prev.routingSweepTrigger) coursesDirty = true;
@@ -347,6 +374,7 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
         stopHarness();
         stopApp();
         resize.disconnect();
+        clearTimeout(settle);
         window.removeEventListener('resize', schedule);
         if (frame !== 0) cancelAnimationFrame(frame);
         frame = 0;
