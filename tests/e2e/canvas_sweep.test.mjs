@@ -103,7 +103,6 @@ test('wires shown by expanding a connector after a sweep take the routed runs', 
   await expandedPathsOfA();
   await waitFor(async () => JSON.stringify(await pathsFrom('A')) === JSON.stringify(routed), {
     what: 'the wires shown anew on the routed runs',
-    timeoutMs: 5000,
   }).catch(async (e) => {
     await screenshot(session, 'canvas-sweep-reexpanded.png');
     assert.deepEqual(await pathsFrom('A'), routed, e.message);
@@ -197,7 +196,6 @@ test('deleting the wire under the pointer ends the hover isolation', async () =>
     if (document.querySelector('[data-wire-hover]')) return false;
     return [...document.querySelectorAll('.react-flow__edge-path')].every((p) => getComputedStyle(p).opacity === '1');`), {
     what: 'the hover isolation ended',
-    timeoutMs: 5000,
   });
   await screenshot(session, 'canvas-hovered-wire-deleted.png');
 });
