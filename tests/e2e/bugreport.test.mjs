@@ -154,6 +154,7 @@ test('a render that throws shows the crash screen with its event id and report; 
   assert.equal(server.reports.length, sent + 1);
   assert.equal(server.reports.at(-1).body.description, `A crash was detected (Sentry: ${id}). Please describe what you were doing:`);
   await clickText(session, '[role=dialog] button', 'Close');
+  await screenshot(session, 'crash-screen-bare.png');
 
   // Closed, the form opens again from the screen's own button.
   await clickText(session, '[data-crash-screen] button', 'Report This Crash');
