@@ -353,7 +353,7 @@ export async function waitForDialog(display, mainWindowId) {
 
 // A dialog's answer is checked by its outcome, and the keys are sent again when the
 // dialog did not take them: a busy program may not yet listen when they arrive.
-const DIALOG_ATTEMPTS = 3;
+const DIALOG_ATTEMPTS = 5;
 const DIALOG_ANSWER_MS = 20000;
 // How long Return may take before a chooser's accept button is pressed instead.
 const CHOOSER_RETURN_MS = 3000;
