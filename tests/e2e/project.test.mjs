@@ -95,7 +95,10 @@ test('the first start writes the example workspace as shipped; the next start le
   const places = [['Input/Example_Harness.csv', 'Example_Harness.csv'], ['Example_Project.qnl', 'Example_Project.qnl'], ['Exports/BOM_Report.csv', 'BOM_Report.csv']];
   await waitFor(() => places.every(([place]) => existsSync(join(workspace, place))), { what: 'the example files' });
   for (const [place, name] of places) assert.deepEqual(readFileSync(join(workspace, place)), shipped(name), place);
-  assert.equal(await page('return window.__quarnelAutomation.app.getState().lastOpenedFolder'), join(workspace, 'Input'));
+  // The folder is remembered after the files are written: on a busy machine, a while after.
+  await waitFor(async () => (await page('return window.__quarnelAutomation.app.getState().lastOpenedFolder')) === join(workspace, 'Input'), {
+    what: 'the Input folder remembered',
+  });
 
   // The shipped project holds the rows the host's own reader gives for the shipped netlist.
   const read = await session.executeAsync(
