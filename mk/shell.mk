@@ -8,12 +8,12 @@
 TESTNET_CMAKE_FLAGS += -DQUARNEL_BUG_REPORT_ORIGIN=https://127.0.0.1:18444
 
 test-shell-testnet: build-testnet
-	@QUARNEL_TESTNET_DIR=$(TESTNET_ABS) QUARNEL_EXE=$(TESTNET_ABS)/quarnel QUARNEL_SCREENSHOTS=$(abspath $(BUILD_DIR))/e2e-screenshots timeout --kill-after=30 900 \
-	  node --test --test-concurrency=1 --test-reporter=spec --test-timeout=300000 tests/e2e/bugreport.test.mjs tests/e2e/userroad.test.mjs
+	@QUARNEL_TESTNET_DIR=$(TESTNET_ABS) QUARNEL_EXE=$(TESTNET_ABS)/quarnel QUARNEL_SCREENSHOTS=$(abspath $(BUILD_DIR))/e2e-screenshots timeout --kill-after=30 1800 \
+	  node --test --test-concurrency=1 --test-reporter=spec --test-timeout=1800000 tests/e2e/bugreport.test.mjs tests/e2e/userroad.test.mjs
 
 test-userroad: build-testnet
-	@QUARNEL_TESTNET_DIR=$(TESTNET_ABS) QUARNEL_EXE=$(TESTNET_ABS)/quarnel QUARNEL_SCREENSHOTS=$(abspath $(BUILD_DIR))/e2e-screenshots timeout --kill-after=30 600 \
-	  node --test --test-reporter=spec --test-timeout=300000 tests/e2e/userroad.test.mjs
+	@QUARNEL_TESTNET_DIR=$(TESTNET_ABS) QUARNEL_EXE=$(TESTNET_ABS)/quarnel QUARNEL_SCREENSHOTS=$(abspath $(BUILD_DIR))/e2e-screenshots timeout --kill-after=30 1800 \
+	  node --test --test-reporter=spec --test-timeout=1800000 tests/e2e/userroad.test.mjs
 
 EXTRA_TESTS += test-shell-testnet
 

@@ -28,8 +28,8 @@ build-testnet: setup $(TESTNET_CERT) $(TESTNET_SIGNING).pub
 	@cmake --build $(TESTNET_DIR) -j $(JOBS) --target quarnel
 
 test-updater-e2e: build-testnet
-	@QUARNEL_TESTNET_DIR=$(TESTNET_ABS) timeout --kill-after=30 600 \
-	  node --test --test-reporter=spec --test-timeout=300000 tests/e2e-testnet/updater.test.mjs
+	@QUARNEL_TESTNET_DIR=$(TESTNET_ABS) timeout --kill-after=30 1800 \
+	  node --test --test-reporter=spec --test-timeout=1800000 tests/e2e-testnet/updater.test.mjs
 
 EXTRA_TESTS += test-updater-e2e
 
@@ -42,8 +42,8 @@ package: setup
 	@bash scripts/package-deb $(PACKAGE_DIR)/quarnel $(PACKAGE_DIR)
 
 test-package: package
-	@QUARNEL_PACKAGE_DIR=$(abspath $(PACKAGE_DIR)) timeout --kill-after=30 600 \
-	  node --test --test-reporter=spec --test-timeout=300000 tests/package/package.test.mjs
+	@QUARNEL_PACKAGE_DIR=$(abspath $(PACKAGE_DIR)) timeout --kill-after=30 1800 \
+	  node --test --test-reporter=spec --test-timeout=1800000 tests/package/package.test.mjs
 
 EXTRA_TESTS += test-package
 

@@ -144,7 +144,7 @@ test('a render that throws shows the crash screen with its event id and report; 
   // The crash report opens at once over it, written for this event.
   await findByText(session, 'h2', 'Crash Detected');
   assert.equal((await fields()).description, `A crash was detected (Sentry: ${id}). Please describe what you were doing:\n\n`);
-  assert.match(await dialogText(), new RegExp(`Something went wrong.*Sentry ID: ${id}`));
+  assert.match(await dialogText(), new RegExp(`Something went wrong.*Sentry ID: ${id}`, 's'));
   assert.equal(await session.execute('return typeof window.__openBugReport'), 'undefined', 'the root screen is gone');
   await screenshot(session, 'crash-screen.png');
   server.answerWith({ status: 201 });
@@ -154,6 +154,7 @@ test('a render that throws shows the crash screen with its event id and report; 
   assert.equal(server.reports.length, sent + 1);
   assert.equal(server.reports.at(-1).body.description, `A crash was detected (Sentry: ${id}). Please describe what you were doing:`);
   await clickText(session, '[role=dialog] button', 'Close');
+  await screenshot(session, 'crash-screen-bare.png');
 
   // Closed, the form opens again from the screen's own button.
   await clickText(session, '[data-crash-screen] button', 'Report This Crash');

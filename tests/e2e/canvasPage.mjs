@@ -93,3 +93,29 @@ export function wirePixel(session, x, y) {
     const py = Math.floor((arguments[1] - box.top) * scale);
     return [...canvas.getContext('2d').getImageData(px, py, 1, 1).data];`, [x, y]);
 }
+
+/**
+ * Waits until the page stands still: no fade or other finite animation runs and
+ * the view has not moved for `quietMs` of the page's own time, over painted
+ * frames. A busy machine only makes this take longer.
+ */
+export function waitForStill(session, { quietMs = 300 } = {}) {
+  return waitFor(
+    () =>
+      session.executeAsync(
+        `const [quietMs, done] = [arguments[0], arguments[arguments.length - 1]];
+        const moving = () => document.getAnimations().some((a) => a.playState === 'running' && a.effect?.getComputedTiming().endTime !== Infinity);
+        const view = () => document.querySelector('.react-flow__viewport')?.style.transform ?? null;
+        const start = performance.now();
+        const first = view();
+        const frame = () => {
+          if (moving() || view() !== first) return done(false);
+          if (performance.now() - start >= quietMs) return done(true);
+          requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);`,
+        [quietMs],
+      ),
+    { what: 'the page to stand still' },
+  );
+}

@@ -104,7 +104,6 @@ test('wires shown by expanding a connector after a sweep take the routed runs', 
   await expandedPathsOfA();
   await waitFor(async () => JSON.stringify(await pathsFrom('A')) === JSON.stringify(routed), {
     what: 'the wires shown anew on the routed runs',
-    timeoutMs: 5000,
   }).catch(async (e) => {
     await screenshot(session, 'canvas-sweep-reexpanded.png');
     assert.deepEqual(await pathsFrom('A'), routed, e.message);
@@ -203,7 +202,7 @@ test('deleting the wire under the pointer ends the hover isolation', async () =>
     what: `wire ${target.id} deleted`,
   });
   // Nothing is selected or hovered any more: every wire back at full strength.
-  await waitFor(async () => !(await isolated()), { what: 'the hover isolation ended', timeoutMs: 5000 });
+  await waitFor(async () => !(await isolated()), { what: 'the hover isolation ended' });
   await screenshot(session, 'canvas-hovered-wire-deleted.png');
 });
 

@@ -7,9 +7,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
-import { elementId, importNetlist, screenshot } from './canvasPage.mjs';
+import { elementId, importNetlist, screenshot, waitForStill } from './canvasPage.mjs';
 import { pixelDifference } from './pixels.mjs';
-import { openProgramForSuite, sleep, waitFor } from './webdriver.mjs';
+import { openProgramForSuite, waitFor } from './webdriver.mjs';
 
 const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Cavity', 'To_ID', 'To_Description', 'To_Cavity',
   'Signal_Name', 'Signal_Type', 'Wire_color', 'Wire_gauge'];
@@ -80,7 +80,7 @@ test('a selected connector dims the other cards and wires to 0.14', async () => 
   await session.click(await button('Expand'));
   await waitFor(() => session.execute("return document.querySelectorAll('[title=\"Expand Pins\"]').length === 0"), { what: 'every connector expanded' });
   await session.click(await button('Zoom to Fit'));
-  await sleep(1500);
+  await waitForStill(session, { quietMs: 1000 });
 
   // P1 is joined to J1 only (wires W1, W7, ...).
   await session.click(elementId(await session.execute("return document.querySelector('.react-flow__node[data-id=\"P1\"]')")));
@@ -93,17 +93,17 @@ test('a selected connector dims the other cards and wires to 0.14', async () => 
     return cardsRight && wiresRight && { cards, wires };
   }, { what: 'the other cards and wires at 0.14' });
   assert.ok(dimmed.wires.some((w) => w.opacity === '0.14') && dimmed.cards.some((c) => c.opacity === '0.14'));
-  await sleep(600); // every fade has ended
+  await waitForStill(session); // every fade has ended
 });
 
 test('the shadow picture draws as the blurred box-shadow on selected, bright and dimmed cards', async () => {
   // P1 selected (the accent shadow), J1 bright and the rest dimmed.
   const pictured = await screenshot(session, 'card-shadow-picture.png');
   await useRules(BOX_SHADOWS);
-  await sleep(300);
+  await waitForStill(session);
   const blurred = await screenshot(session, 'card-shadow-box-shadow.png');
   await useRules(NO_SHADOWS);
-  await sleep(300);
+  await waitForStill(session);
   const bare = await screenshot(session, 'card-shadow-none.png');
   await useRules('');
 
@@ -127,7 +127,7 @@ test('the dimmed drawing is what element opacity 0.14 draws', async () => {
     }`);
   await useRules(`
     .reference-card { transition: none !important; --quarnel-card-opacity: 1 !important; opacity: 0.14 !important; }`);
-  await sleep(300);
+  await waitForStill(session);
   const reference = await screenshot(session, 'dimming-reference-opacity.png');
   const { max, count } = await pixelDifference(browser, drawn, reference);
   assert.ok(count >= 0, 'both screenshots have one size');

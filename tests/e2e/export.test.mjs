@@ -11,6 +11,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { waitForStill } from './canvasPage.mjs';
 import { openProgramForSuite, programPath, waitFor } from './webdriver.mjs';
 import {
   answerSaveDialog, cancelSaveDialog, declineOpening, findButton, loadNetlist, startPdfExport, startViewerExport, waitForFile,
@@ -117,8 +118,8 @@ test('Active Screen: the rows of the connectors in view only', async () => {
         return r.right >= frame.left && r.left <= frame.right && r.bottom >= frame.top && r.top <= frame.bottom;
       }).map((n) => n.dataset.id);`);
     return ids.length > 0 && ids.length < 10 && ids.includes('J2') && ids;
-  }, { what: 'the view on J2', timeoutMs: 30000 });
-  await new Promise((r) => setTimeout(r, 1200)); // the fit animates for 800 ms
+  }, { what: 'the view on J2' });
+  await waitForStill(session); // the fit animates for 800 ms
   const path = await exportPdf('Active Screen', 'active.pdf');
   const text = execFileSync('pdftotext', [path, '-'], { encoding: 'utf8' });
   const listed = ROWS.filter(([id]) => new RegExp(`\\b${id}\\b`).test(text)).map(([id]) => id);

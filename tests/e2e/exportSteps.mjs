@@ -61,10 +61,13 @@ export async function answerSaveDialog(display, path) {
   await pasteIntoChooser(display, await programDialog(display), path, { locationBar: false });
 }
 
+// A capture of a large harness takes minutes on a busy two-core machine.
+const EXPORT_LIMIT_MS = 600000;
+
 /** The dialog the program opens next; a capture of a large harness can take a while. */
 async function programDialog(display) {
   const main = await findWindow(display, WINDOW_TITLE);
-  return waitFor(() => waitForDialog(display, main).catch(() => null), { what: 'the dialog', timeoutMs: 120000 });
+  return waitFor(() => waitForDialog(display, main).catch(() => null), { what: 'the dialog', timeoutMs: EXPORT_LIMIT_MS });
 }
 
 /** Cancels the save dialog that the program has opened. */
@@ -75,7 +78,7 @@ export async function cancelSaveDialog(display) {
 /** Answers "Export Complete" with Cancel, so nothing is opened. */
 export async function declineOpening(display) {
   const box = await waitFor(() => findWindow(display, 'Export Complete').catch(() => null), {
-    what: 'the Export Complete box', timeoutMs: 120000,
+    what: 'the Export Complete box', timeoutMs: EXPORT_LIMIT_MS,
   });
   await dismissDialog(display, box, 'Escape');
   await waitForNoWindow(display, 'Export Complete');

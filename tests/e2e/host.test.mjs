@@ -64,11 +64,13 @@ test("the page's own script runs and an injected inline script is refused", asyn
     const outcome = await session.executeAsync(`
       const done = arguments[arguments.length - 1];
       let violation = null;
-      document.addEventListener('securitypolicyviolation', (e) => { violation = e.effectiveDirective; });
+      const finish = () => done({ injected: window.__injected === true, violation });
+      // The report comes as a task of its own: the answer waits for it, however busy the page.
+      document.addEventListener('securitypolicyviolation', (e) => { violation = e.effectiveDirective; finish(); });
       const s = document.createElement('script');
       s.textContent = 'window.__injected = true;';
       document.head.appendChild(s);
-      setTimeout(() => done({ injected: window.__injected === true, violation }), 200);
+      setTimeout(finish, 20000);
     `);
     assert.deepEqual(outcome, { injected: false, violation: 'script-src-elem' });
   } finally {
@@ -97,6 +99,8 @@ test('the page fetches its own assets; other hosts are refused by connect-src', 
         const tried = [connect[1] + '/api/reports/bug', connect[2].replace('*.', 'o1.') + '/api/1/envelope/',
                        'https://example.invalid/x'];
         await Promise.all(tried.map((u) => fetch(u, { method: 'POST' }).catch(() => null)));
+        // Reports come as tasks of their own: wait for the first, then let any other arrive.
+        for (let waited = 0; blocked.length === 0 && waited < 20000; waited += 50) await new Promise((r) => setTimeout(r, 50));
         await new Promise((r) => setTimeout(r, 100));
         return blocked;
       };

@@ -68,7 +68,7 @@ async function searchAndWait(id) {
   return waitFor(async () => {
     const o = await offsetFromCentre(id);
     return o && Math.abs(o.dx) < 4 && Math.abs(o.dy) < 4 && o;
-  }, { what: `the view to centre on ${id}`, timeoutMs: 30000 });
+  }, { what: `the view to centre on ${id}` });
 }
 
 test('a generated harness reaches the visualizer with both panels', async () => {

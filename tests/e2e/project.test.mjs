@@ -134,6 +134,7 @@ test('the first start writes the example workspace as shipped; the next start le
   const places = [['Input/Example_Harness.csv', 'Example_Harness.csv'], ['Example_Project.qnl', 'Example_Project.qnl'], ['Exports/BOM_Report.csv', 'BOM_Report.csv']];
   await waitFor(() => places.every(([place]) => existsSync(join(workspace, place))), { what: 'the example files' });
   for (const [place, name] of places) assert.deepEqual(readFileSync(join(workspace, place)), shipped(name), place);
+  // The folder is remembered after the files are written: on a busy machine, a while after.
   await waitFor(async () => (await remembered('quarnel-last-opened-folder')) === join(workspace, 'Input'), { what: 'the Input folder remembered' });
 
   // The shipped project holds the rows the host's own reader gives for the shipped netlist.

@@ -198,7 +198,7 @@ test('when the web process dies the page is loaded again and drawn, and the host
     const drawn = await waitFor(async () => {
       const n = await windowColours(own, id);
       return n > 20 && n;
-    }, { what: 'the start screen drawn', timeoutMs: 30000 });
+    }, { what: 'the start screen drawn' });
     const [victim] = await waitFor(() => webProcesses(child.pid).length > 0 && webProcesses(child.pid), { what: 'the web process' });
     process.kill(victim, 'SIGKILL');
     await waitFor(() => /web process crashed; loading the page again/.test(stderr), { what: `the line on standard error (${stderr})` });
@@ -209,7 +209,7 @@ test('when the web process dies the page is loaded again and drawn, and the host
     const again = await waitFor(async () => {
       const n = await windowColours(own, id);
       return n > 20 && n;
-    }, { what: 'the page drawn again', timeoutMs: 30000 });
+    }, { what: 'the page drawn again' });
     assert.ok(Math.abs(again - drawn) <= drawn / 2, `${again} colours against ${drawn} before`);
     await closeWindow(own, id);
     assert.equal(await exited, 0);

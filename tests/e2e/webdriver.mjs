@@ -28,8 +28,13 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 /** The program under test: scripts/e2e passes it in QUARNEL_EXE. */
 export const programPath = () => resolve(process.env.QUARNEL_EXE ?? 'build/quarnel');
 
+// Waits end on their condition; the limit only stops a run that would never
+// end, and is set for a busy or two-core machine, where the page, its driver
+// and the other suites share the same cores.
+export const WAIT_LIMIT_MS = 60000;
+
 /** Polls fn until it returns a truthy value (or throws after timeoutMs). */
-export async function waitFor(fn, { timeoutMs = 15000, intervalMs = 100, what = 'condition' } = {}) {
+export async function waitFor(fn, { timeoutMs = WAIT_LIMIT_MS, intervalMs = 100, what = 'condition' } = {}) {
   const deadline = Date.now() + timeoutMs;
   let lastError;
   while (Date.now() < deadline) {
@@ -37,6 +42,8 @@ export async function waitFor(fn, { timeoutMs = 15000, intervalMs = 100, what = 
       const value = await fn();
       if (value) return value;
     } catch (e) {
+      // A session the driver has dropped answers nothing again: say so at once.
+      if (e instanceof WebDriverError && e.error === 'invalid session id') throw e;
       lastError = e;
     }
     await sleep(intervalMs);
@@ -148,15 +155,33 @@ export async function startDisplay({ width = 1920, height = 1080 } = {}) {
   };
 }
 
-/** WebKitWebDriver on a free local port, with the display's environment. */
+/**
+ * The program's own lines on standard error ("quarnel: ..."; a web process that
+ * died says so there) are passed on to the suite's standard error as they come,
+ * so a failed run shows what the program said.
+ */
+function passOnProgramLines(pending, chunk) {
+  const lines = (pending + chunk).split('\n');
+  for (const line of lines.slice(0, -1)) if (line.startsWith('quarnel:')) process.stderr.write(`[program] ${line}\n`);
+  return lines.at(-1);
+}
+
+/**
+ * WebKitWebDriver on a free local port, with the display's environment. The
+ * program it starts writes to the driver's standard error: `log()` holds both.
+ */
 export async function startDriver(display) {
   const port = await freePort();
   const child = spawn('WebKitWebDriver', [`--port=${port}`], { env: display.env, stdio: ['ignore', 'ignore', 'pipe'] });
   let log = '';
-  child.stderr.on('data', (d) => (log += d.toString()));
+  let pending = '';
+  child.stderr.on('data', (d) => {
+    log += d.toString();
+    pending = passOnProgramLines(pending, d.toString());
+  });
   const url = `http://127.0.0.1:${port}`;
   try {
-    await waitFor(async () => (await fetch(`${url}/status`)).ok, { what: 'WebKitWebDriver', timeoutMs: 60000 });
+    await waitFor(async () => (await fetch(`${url}/status`)).ok, { what: 'WebKitWebDriver' });
   } catch (e) {
     stopChild(child);
     throw e;
@@ -197,7 +222,8 @@ export class Session {
   /** Starts the program under the driver (no arguments) and attaches to its window. */
   static async start(driver, { binary = programPath(), args = [] } = {}) {
     const value = await call(driver.url, 'POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } } },
+      // A page script may take long on a busy machine; the waits say what is too long.
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args }, timeouts: { script: 120000 } } },
     });
     return new Session(driver.url, value.sessionId);
   }
@@ -229,9 +255,19 @@ export class Session {
   click(elementId) {
     return this.request('POST', `/element/${elementId}/click`, {});
   }
-  /** PNG bytes of the page. */
+  /**
+   * PNG bytes of the page. A busy machine can make the driver's snapshot fail
+   * with "unknown error" while the page is well: once the page answers a script
+   * again, it is taken once more.
+   */
   async screenshot() {
-    return Buffer.from(await this.request('GET', '/screenshot'), 'base64');
+    try {
+      return Buffer.from(await this.request('GET', '/screenshot'), 'base64');
+    } catch (e) {
+      if (!(e instanceof WebDriverError) || e.error !== 'unknown error') throw e;
+      await this.executeAsync('const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done(null)));');
+      return Buffer.from(await this.request('GET', '/screenshot'), 'base64');
+    }
   }
   windowRect() {
     return this.request('GET', '/window/rect');
@@ -317,8 +353,8 @@ export async function waitForDialog(display, mainWindowId) {
 
 // A dialog's answer is checked by its outcome, and the keys are sent again when the
 // dialog did not take them: a busy program may not yet listen when they arrive.
-const DIALOG_ATTEMPTS = 3;
-const DIALOG_ANSWER_MS = 10000;
+const DIALOG_ATTEMPTS = 5;
+const DIALOG_ANSWER_MS = 20000;
 // How long Return may take before a chooser's accept button is pressed instead.
 const CHOOSER_RETURN_MS = 3000;
 

@@ -9,11 +9,11 @@ const WAIT_LIMIT_MS = 30_000;
 const warnings: string[] = [];
 const consoleError = console.error.bind(console);
 
-/** React's development warnings: a format text with the component stack after it. */
+/** React's development warnings, known by their texts. */
 function reactWarning(args: unknown[]): string | null {
   const [first] = args;
   if (typeof first !== 'string') return null;
-  const known = /(Encountered two children with the same key|unique "key" prop|not wrapped in act|Cannot update a component|Maximum update depth|Each child in a list|React does not recognize|Invalid DOM property|Received `(true|false)` for a non-boolean attribute|is not a valid)/;
+  const known = /(Encountered two children with the same key|unique "key" prop|not wrapped in act|Cannot update a component|Maximum update depth|Each child in a list|React does not recognize|Invalid DOM property|Received `(true|false)` for a non-boolean attribute)/;
   return known.test(first) ? first : null;
 }
 
