@@ -8,6 +8,7 @@
 #include "calls/call_args.h"
 #include "platform/atomic_write.h"
 #include "sheet/shared/file_handle.h"
+#include "sheet/shared/json_text.h"
 #include "sheet/shared/os_error.h"
 
 namespace quarnel {
@@ -91,7 +92,13 @@ void fs_read_text_file(ModuleContext& context, std::string_view command, const C
   if (!path) return;
   auto bytes = read_whole_file(*path);
   if (!bytes) return reply.fail(bytes.error());
-  reply.succeed_json(decode_text(bytes.value()));
+  // Decoded text is valid UTF-8, so it goes straight into a JSON string: the
+  // general serialiser checks every character again, seconds for a large project.
+  const std::string text = decode_text(bytes.value());
+  std::string answer;
+  answer.reserve(sheet::json_string_length(text));
+  sheet::append_json_string(answer, text);
+  reply.succeed(std::move(answer));
 }
 
 void fs_write_text_file(ModuleContext& context, std::string_view command, const CommandCall& call,

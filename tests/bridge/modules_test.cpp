@@ -69,6 +69,10 @@ TEST_F(ModulesTest, ReadTextSkipsTheByteOrderMarkAndReplacesInvalidBytes) {
   write_text(in_documents("bom.csv"), "\xEF\xBB\xBFWire\xFE");
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("bom.csv")}}),
             ok(json_text("Wire\xEF\xBF\xBD")));
+  // Every character a JSON string escapes, beside text that passes as it is.
+  const std::string awkward("{\"a\\b\"}\x01\x1F\b\f\n\r\t\0\x7F\xE2\x80\xA8\xF0\x9F\x94\x8C" "12345678\"", 32);
+  write_text(in_documents("awkward.qnl"), awkward);
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("awkward.qnl")}}), ok(json_text(awkward)));
 }
 
 TEST_F(ModulesTest, MkdirFailuresAndPlainMkdir) {
