@@ -71,11 +71,11 @@ class RealAssets : public ::testing::Test {
   AssetTable table = embedded_asset_table();
 };
 
-TEST_F(RealAssets, TableHoldsThePagesIconAndFontsAndOneHashPerPage) {
+TEST_F(RealAssets, TableHoldsThePagesIconFontsAndExportLibrariesAndOneHashPerPage) {
   std::set<std::string> keys;
   for (const auto& [k, v] : table.entries) keys.insert(k);
-  EXPECT_EQ(keys, (std::set<std::string>{"/favicon.svg", "/index.html", "/pdf-fonts/DejaVuSans-Bold.ttf",
-                                         "/pdf-fonts/DejaVuSans.ttf", "/viewer.html"}));
+  EXPECT_EQ(keys, (std::set<std::string>{"/export-libraries.js", "/favicon.svg", "/index.html",
+                                         "/pdf-fonts/DejaVuSans-Bold.ttf", "/pdf-fonts/DejaVuSans.ttf", "/viewer.html"}));
   EXPECT_EQ(table.hashes_of("/index.html").size(), 1u);
   EXPECT_EQ(table.hashes_of("/viewer.html").size(), 1u);
   EXPECT_TRUE(table.hashes_of("/favicon.svg").empty());
@@ -92,6 +92,14 @@ TEST_F(RealAssets, PdfFontsAreTheInstalledFontFilesWithoutAPolicy) {
     EXPECT_EQ(r.body, installed);
     for (const auto& [header, value] : r.headers) EXPECT_NE(header, "Content-Security-Policy");
   }
+}
+
+TEST_F(RealAssets, ExportLibrariesAreAModuleScriptWithoutAPolicy) {
+  AssetResponse r = serve_asset(table, kPolicy, "quarnel://localhost/export-libraries.js");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.content_type, "text/javascript");
+  EXPECT_NE(r.body.find("export{"), std::string::npos);
+  for (const auto& [header, value] : r.headers) EXPECT_NE(header, "Content-Security-Policy");
 }
 
 TEST_F(RealAssets, RequestPathsFindTheirAsset) {
