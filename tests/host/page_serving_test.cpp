@@ -102,6 +102,19 @@ TEST_F(RealAssets, ExportLibrariesAreAModuleScriptWithoutAPolicy) {
   for (const auto& [header, value] : r.headers) EXPECT_NE(header, "Content-Security-Policy");
 }
 
+TEST_F(RealAssets, OnlyTheExportLibrariesCarryThePdfWriter) {
+  // A text of the PDF writer's own, in no other library.
+  const std::string writer = "addImage does not support files of type";
+  const std::string index = serve_asset(table, kPolicy, "quarnel://localhost/index.html").body;
+  const std::string viewer = serve_asset(table, kPolicy, "quarnel://localhost/viewer.html").body;
+  EXPECT_NE(serve_asset(table, kPolicy, "quarnel://localhost/export-libraries.js").body.find(writer), std::string::npos);
+  EXPECT_EQ(index.find(writer), std::string::npos);
+  EXPECT_EQ(viewer.find(writer), std::string::npos);
+  // The program's page fetches them when an export starts; the web viewer, which exports nothing, never does.
+  EXPECT_NE(index.find("/export-libraries.js"), std::string::npos);
+  EXPECT_EQ(viewer.find("/export-libraries.js"), std::string::npos);
+}
+
 TEST_F(RealAssets, RequestPathsFindTheirAsset) {
   const std::string index = serve_asset(table, kPolicy, "quarnel://localhost/index.html").body;
   const std::string viewer = serve_asset(table, kPolicy, "quarnel://localhost/viewer.html").body;

@@ -60,13 +60,14 @@ describe('ExportPdfModal', () => {
     vi.mocked(exportBuildPdf).mockRejectedValueOnce(failure);
     const onClose = show();
     fireEvent.click(option('Full Harness (All Data)'));
-    await act(() => afterNextPaint());
-    expect(screen.getByRole('alert').textContent).toBe(text);
+    await vi.waitFor(() => expect(screen.getByRole('alert').textContent).toBe(text), { timeout: 30000 });
     expect(onClose).not.toHaveBeenCalled();
     expect(option('Full Harness (All Data)').disabled).toBe(false);
     // The next choice clears it at once.
     vi.mocked(exportBuildPdf).mockImplementation(() => new Promise(() => {}));
     fireEvent.click(option('Full Harness (All Data)'));
     expect(screen.queryByRole('alert')).toBeNull();
+    // That export starts within this test, after its painted frame.
+    await act(() => afterNextPaint());
   });
 });

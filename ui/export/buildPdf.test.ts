@@ -66,19 +66,12 @@ function args(mode: PdfMode): BuildPdfArgs {
   return { mode, reactFlowInstance: flow, harnessStore: useHarnessStore.getState(), appStore: useAppStore.getState() };
 }
 
-// Timers run only until the export has ended, so the toast's own timer has not cleared it yet.
-async function run(mode: PdfMode): Promise<unknown> {
-  let ended = false;
-  const done = exportBuildPdf(args(mode)).then(
+// The clock is held (the toast's own timer must not clear it); the export waits only for painted frames.
+function run(mode: PdfMode): Promise<unknown> {
+  return exportBuildPdf(args(mode)).then(
     () => undefined,
     (e: unknown) => e,
-  ).finally(() => (ended = true));
-  while (!ended) {
-    await vi.advanceTimersToNextTimerAsync();
-    // The export also waits for painted frames, which run on the real clock.
-    await new Promise((resolve) => setImmediate(resolve));
-  }
-  return done;
+  );
 }
 
 function expectViewAsBefore() {
