@@ -5,12 +5,10 @@ import './assets/styles.css';
 import { App } from './shell/App';
 import { CrashScreen } from './shell/CrashScreen';
 import { startErrorReporting } from './shell/errorReporting';
-import { installExportTestDoor } from './export/exportTestDoor';
 import { TestAboutDoor } from './shell/TestAboutDoor';
 import { TestCrashDoor } from './shell/TestCrashDoor';
 
 startErrorReporting();
-installExportTestDoor();
 
 // Set only for the test build that talks to the tests' local servers.
 const testDoors = import.meta.env.VITE_QUARNEL_TEST_DOORS === '1';

@@ -3,6 +3,7 @@ import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { viteSingleFile } from 'vite-plugin-singlefile';
 import { fileURLToPath } from 'node:url';
+import { exportLibrariesPlugin } from './build/export-libraries';
 import { nonceAndEscapePlugin } from './build/nonce-and-escape';
 
 // Each page is its own build: with two inputs in one build the single-file
@@ -15,12 +16,7 @@ export default defineConfig({
   root,
   base: './',
   publicDir: false,
-  resolve: {
-    alias: Object.fromEntries(
-      ['html2canvas', 'dompurify', 'canvg'].map((name) => [name, fileURLToPath(new URL('./build/unused-module.ts', import.meta.url))]),
-    ),
-  },
-  plugins: [react(), tailwindcss(), viteSingleFile({ removeViteModuleLoader: true, outputFileName: `${page}.html` }), nonceAndEscapePlugin(page)],
+  plugins: [exportLibrariesPlugin(page), react(), tailwindcss(), viteSingleFile({ removeViteModuleLoader: true, outputFileName: `${page}.html` }), nonceAndEscapePlugin(page)],
   build: {
     // CMake builds into its own folder; a plain `npm run build` into ui/dist.
     outDir: process.env.QUARNEL_UI_OUT_DIR ?? fileURLToPath(new URL('./dist', import.meta.url)),

@@ -1,5 +1,5 @@
 // Writes a seeded harness as a CSV file: <out.csv> [wires] [connectors]
-// (the benchmark's 5,000 wires on 800 connectors by default).
+// (5,000 wires on 800 connectors by default).
 import { writeFileSync } from 'node:fs';
 import { generateNetlist, netlistToCsv } from '../netlist/generate';
 

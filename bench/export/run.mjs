@@ -1,60 +1,100 @@
-// `make bench-export`: the seeded 5,000-wire / 800-connector harness in the
-// real window (WebKitGTK under Xvfb): Build PDF "Full Harness" from the click
-// to the bytes written (capture and document apart, the save dialog left
-// out), its size beside the same document written uncompressed in the same
-// run, the web-viewer export, and the exported file opened in Debian's
-// headless chromium until the diagram is drawn.
-import { copyFileSync, mkdirSync, statSync } from 'node:fs';
+// `make bench-export`: seeded harnesses of 400 and 5,000 wires in the real
+// window (WebKitGTK under Xvfb), every export chosen from the Export menu and
+// answered through the native dialogs. Build PDF "Full Harness": from the menu
+// to the save dialog, and from the menu to the bytes written less the time the
+// dialog stood open, with the page's own measure of each step (fit, capture,
+// encoding of the picture, table, writing); the file's size beside the same
+// file with every stream inflated (read back here); then the web-viewer export
+// of 5,000 wires and the exported file opened in Debian's headless chromium
+// until the diagram is drawn.
+import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
-import { openProgramForSuite } from '../../tests/e2e/webdriver.mjs';
+import { openProgramForSuite, pasteIntoChooser } from '../../tests/e2e/webdriver.mjs';
 import {
-  answerSaveDialog, declineOpening, exportMeasures, loadNetlist, startPdfExport, startViewerExport, waitForFile,
+  answerSaveDialog, declineOpening, exportMeasures, loadNetlist, programDialog, startPdfExport, startViewerExport, waitForFile,
 } from '../../tests/e2e/exportSteps.mjs';
 
-const [csv] = process.argv.slice(2);
+const [csv400, csv5000] = process.argv.slice(2);
 const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
-const BUSY_PAINT_MS = 50;
 const MB = 1024 * 1024;
 const fmt = (x) => (Math.round(x * 100) / 100).toFixed(2);
 const line = (unit, name, value) => console.log(`${unit} ${name} ${fmt(value)}`);
 
-async function pdf(program, path) {
-  await startPdfExport(program.session, 'Full Harness (All Data)');
-  await answerSaveDialog(program.display, path);
-  await declineOpening(program.display);
-  const size = await waitForFile(path);
-  return { size, measures: await exportMeasures(program.session) };
+/** The file's size with every deflated stream inflated: what the same document weighs uncompressed. */
+function inflatedSize(bytes) {
+  const text = bytes.toString('latin1');
+  let size = bytes.length;
+  const stream = /\/Length (\d+)[^>]*>>\s*stream\r?\n/g;
+  for (let m; (m = stream.exec(text)); ) {
+    const dictionary = text.slice(text.lastIndexOf('<<', m.index), m.index);
+    if (!dictionary.includes('/FlateDecode')) continue;
+    const start = m.index + m[0].length;
+    const length = Number(m[1]);
+    size += inflateSync(bytes.subarray(start, start + length)).length - length;
+  }
+  return size;
 }
 
-async function main() {
+/** Build PDF "Full Harness" of the loaded harness, timed from the menu. */
+async function pdf({ display, session }, path) {
+  await exportMeasures(session);
+  const began = Date.now();
+  await startPdfExport(session, 'Full Harness (All Data)');
+  const dialog = await programDialog(display);
+  const toDialog = Date.now() - began;
+  await pasteIntoChooser(display, dialog, path, { locationBar: false });
+  await declineOpening(display);
+  const size = await waitForFile(path);
+  const m = await exportMeasures(session);
+  // The steps after the dialog, as the page measured them.
+  const afterDialog = ['document', 'output', 'write'].reduce((sum, step) => sum + (m[`pdf-${step}`] ?? 0), 0);
+  return { toDialog, all: toDialog + afterDialog, size, inflated: inflatedSize(readFileSync(path)), m };
+}
+
+function printPdf(wires, r) {
+  line('ms', `pdf_to_dialog_${wires}`, r.toDialog);
+  line('ms', `pdf_all_${wires}`, r.all);
+  for (const step of ['fit', 'capture', 'encode', 'document', 'table', 'output', 'write']) {
+    if (r.m[`pdf-${step}`] !== undefined) line('ms', `pdf_${step}_${wires}`, r.m[`pdf-${step}`]);
+  }
+  line('mb', `pdf_size_${wires}`, r.size / MB);
+}
+
+/** A program with one harness loaded from the Documents folder. */
+async function programWith(csv, name) {
   const program = await openProgramForSuite();
+  const documents = join(program.display.home, 'Documents');
+  mkdirSync(documents, { recursive: true });
+  copyFileSync(csv, join(documents, name));
+  await loadNetlist(program, join(documents, name), { timeoutMs: 300000 });
+  return { program, documents };
+}
+
+async function small() {
+  const { program, documents } = await programWith(csv400, 'harness_400.csv');
+  try {
+    // The first export fetches the libraries and fonts; the second shows an export as the user meets it afterwards.
+    const first = await pdf(program, join(documents, 'first.pdf'));
+    line('ms', 'pdf_to_dialog_first_400', first.toDialog);
+    printPdf(400, await pdf(program, join(documents, 'full.pdf')));
+  } finally {
+    await program.close();
+  }
+}
+
+async function large() {
+  const { program, documents } = await programWith(csv5000, 'harness_5000.csv');
   try {
     const { display, session } = program;
-    const documents = join(display.home, 'Documents');
-    mkdirSync(documents, { recursive: true });
-    copyFileSync(csv, join(documents, 'harness_5000.csv'));
-    await loadNetlist(program, join(documents, 'harness_5000.csv'), { timeoutMs: 300000 });
     const nodes = await session.execute("return document.querySelectorAll('.react-flow__node').length");
-    await exportMeasures(session);
-
-    const packed = await pdf(program, join(documents, 'full.pdf'));
-    const m = packed.measures;
-    line('ms', 'pdf_all_5000', m['pdf-total'] - m['pdf-dialog'] + BUSY_PAINT_MS);
-    line('ms', 'pdf_capture_5000', m['pdf-capture']);
-    line('ms', 'pdf_capture_draw_5000', m['pdf-capture-draw']);
-    line('ms', 'pdf_capture_encode_5000', m['pdf-capture-encode']);
-    line('ms', 'pdf_document_5000', m['pdf-document']);
-    line('ms', 'pdf_write_5000', m['pdf-write']);
-    line('mb', 'pdf_size_5000', packed.size / MB);
-
-    await session.execute('window.__quarnelExportDoor.pdfWriteSettings.compress = false; return null;');
-    const plain = await pdf(program, join(documents, 'plain.pdf'));
-    await session.execute('window.__quarnelExportDoor.pdfWriteSettings.compress = true; return null;');
-    line('mb', 'pdf_size_uncompressed_5000', plain.size / MB);
-    line('ratio', 'pdf_size_vs_uncompressed', packed.size / plain.size);
+    const r = await pdf(program, join(documents, 'full.pdf'));
+    printPdf(5000, r);
+    line('mb', 'pdf_size_inflated_5000', r.inflated / MB);
+    line('ratio', 'pdf_size_vs_inflated', r.size / r.inflated);
 
     const viewerPath = join(documents, 'viewer_5000.html');
     await startViewerExport(session);
@@ -75,10 +115,18 @@ async function main() {
     } finally {
       await browser.close();
     }
-    line('mb', 'page_size', statSync(join(import.meta.dirname ?? '.', '../../build/ui/index.html')).size / MB);
   } finally {
     await program.close();
   }
+}
+
+async function main() {
+  await small();
+  await large();
+  const built = join(import.meta.dirname ?? '.', '../../build/ui');
+  line('mb', 'page_size', statSync(join(built, 'index.html')).size / MB);
+  const libraries = join(built, 'export-libraries.js');
+  if (existsSync(libraries)) line('mb', 'export_libraries_size', statSync(libraries).size / MB);
 }
 
 main().catch((e) => {

@@ -17,6 +17,8 @@ std::string content_type_of(std::string_view key) {
   if (ends_with(key, ".html")) return "text/html";
   if (ends_with(key, ".svg")) return "image/svg+xml";
   if (ends_with(key, ".ttf")) return "font/ttf";
+  // A module script must come with a JavaScript type, or the page's import is refused.
+  if (ends_with(key, ".js")) return "text/javascript";
   return "application/octet-stream";
 }
 

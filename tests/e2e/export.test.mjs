@@ -22,8 +22,14 @@ const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Cavity', 'To_ID', 'T
   'Signal_Name', 'Signal_Type', 'Wire_color', 'Wire_gauge'];
 const DESCRIPTIONS = { J1: 'БЛОК', J2: 'Датчик Ω', J3: 'Temp °C ±5', J4: 'Relais µC' };
 const TYPES = ['POWER', 'GROUND', 'CAN', 'SIGNAL'];
+// Named after shorter cards, so the picture must not lend them a shorter card's width.
+const LONG_NAMED = [
+  ['W37', 'J1-A', 'MAIN CONTROLLER HARNESS SIDE CONNECTOR', '1', 'X-12', 'DISTRIBUTION BLOCK', '1', 'NET_37', 'POWER', 'RD', '0.5'],
+  ['W38', 'J1-A', 'MAIN CONTROLLER HARNESS SIDE CONNECTOR', '2', 'X-12', 'DISTRIBUTION BLOCK', '2', 'NET_38', 'GROUND', 'BK', '0.5'],
+];
+const CONNECTORS = 12;
 
-/** 36 wires between four controllers J1..J4 and six devices P1..P6. */
+/** 36 wires between four controllers J1..J4 and six devices P1..P6, then two between J1-A and X-12. */
 function netlist() {
   const used = {};
   const cavity = (id) => String((used[id] = (used[id] ?? 0) + 1));
@@ -35,7 +41,7 @@ function netlist() {
     rows.push([`W${String(i + 1).padStart(2, '0')}`, from, DESCRIPTIONS[from], cavity(from), to, `DEVICE ${to}`, cavity(to),
       name, TYPES[i % 4], ['RD', 'BK', 'WH'][i % 3], '0.5']);
   }
-  return rows;
+  return [...rows, ...LONG_NAMED];
 }
 
 const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
@@ -56,7 +62,7 @@ before(async () => {
   const file = join(documents, 'export_harness.csv');
   writeFileSync(file, [HEADERS, ...ROWS].map((r) => r.join(',')).join('\n') + '\n');
   await loadNetlist(program, file);
-  await waitFor(() => session.execute("return document.querySelectorAll('.react-flow__node').length === 10"), { what: 'the 10 connectors' });
+  await waitFor(() => session.execute(`return document.querySelectorAll('.react-flow__node').length === ${CONNECTORS}`), { what: 'the connectors' });
 });
 
 after(() => program?.close());
@@ -106,6 +112,55 @@ test('Full Harness: the picture of the diagram, then every row with its non-ASCI
   assert.ok(await session.execute("return getComputedStyle(document.querySelector('.react-flow__controls')).display !== 'none'"));
 });
 
+/** A page's picture rendered so that one image pixel is one screen pixel of the canvas: grey levels and their offset. */
+function pictureAtScreenScale(path, canvas) {
+  const [, width, height] = /image\s+(\d+)\s+(\d+)/.exec(execFileSync('pdfimages', ['-f', '1', '-l', '1', '-list', path], { encoding: 'utf8' }));
+  const scale = Math.min((1224 - 80) / width, (792 - 80) / height, 1);
+  const dpi = (72 * canvas.width) / (width * scale);
+  const offset = { x: (((1224 - width * scale) / 2) * dpi) / 72, y: (((792 - height * scale) / 2) * dpi) / 72 };
+  const pgm = execFileSync('pdftoppm', ['-f', '1', '-l', '1', '-r', String(dpi), '-gray', path]);
+  const [header, w, h] = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(pgm.toString('latin1', 0, 40));
+  const grey = pgm.subarray(header.length);
+  return { dpi, offset, at: (x, y) => grey[Math.round(y + offset.y) * Number(w) + Math.round(x + offset.x)], size: [Number(w), Number(h)] };
+}
+
+/** The inked columns and rows (grey below 100) of a screen box of the canvas, in the picture. */
+function inkIn(picture, box) {
+  let [left, right, top, bottom] = [Infinity, -Infinity, Infinity, -Infinity];
+  for (let y = Math.floor(box.top); y <= Math.ceil(box.bottom); y++)
+    for (let x = Math.floor(box.left); x <= Math.ceil(box.right); x++)
+      if (picture.at(x, y) < 100) [left, right, top, bottom] = [Math.min(left, x), Math.max(right, x), Math.min(top, y), Math.max(bottom, y)];
+  return { left, right, top, bottom };
+}
+
+test('the picture sets each card\'s name as the window does: one line, the same width', async () => {
+  const path = await exportPdf('Active Screen', 'names.pdf');
+  // What the window shows now is what the picture shows: the text of each name, in canvas coordinates.
+  const shown = await session.execute(`
+    const frame = document.querySelector('.react-flow').getBoundingClientRect();
+    const names = {};
+    for (const card of document.querySelectorAll('.react-flow__node')) {
+      const range = document.createRange();
+      range.selectNodeContents(card.querySelector('.font-black'));
+      const lines = [...range.getClientRects()];
+      const r = range.getBoundingClientRect();
+      names[card.dataset.id] = { lines: lines.length, left: r.left - frame.left, right: r.right - frame.left, top: r.top - frame.top, bottom: r.bottom - frame.top };
+    }
+    return { canvas: { width: frame.width, height: frame.height }, names };`);
+  const picture = pictureAtScreenScale(path, shown.canvas);
+  const card = shown.names['J1-A'];
+  execFileSync('pdftoppm', ['-f', '1', '-l', '1', '-r', String(picture.dpi * 2), '-x', String(Math.round((card.left - 60 + picture.offset.x) * 2)),
+    '-y', String(Math.round((card.top - 20 + picture.offset.y) * 2)), '-W', String(Math.round((card.right - card.left + 120) * 2)), '-H', '180',
+    '-png', '-singlefile', path, join(shots, 'export-pdf-card-J1-A')]);
+  for (const [id, name] of Object.entries(shown.names)) {
+    assert.equal(name.lines, 1, `${id} is one line in the window`);
+    // The name's own band, widened: ink beyond the window's text or a line below it shows a different setting.
+    const ink = inkIn(picture, { left: name.left - 20, right: name.right + 20, top: name.top, bottom: name.bottom });
+    assert.ok(Math.abs(ink.left - name.left) <= 4 && Math.abs(ink.right - name.right) <= 4,
+      `${id}: the picture's name spans ${ink.left}..${ink.right}, the window's ${name.left.toFixed(1)}..${name.right.toFixed(1)}`);
+  }
+});
+
 test('Active Screen: the rows of the connectors in view only', async () => {
   // Zoom onto J2 with the search box; the search dims, the picture shows what the screen shows.
   const input = Object.values(await session.execute("return document.getElementById('search-input')"))[0];
@@ -117,7 +172,7 @@ test('Active Screen: the rows of the connectors in view only', async () => {
         const r = n.getBoundingClientRect();
         return r.right >= frame.left && r.left <= frame.right && r.bottom >= frame.top && r.top <= frame.bottom;
       }).map((n) => n.dataset.id);`);
-    return ids.length > 0 && ids.length < 10 && ids.includes('J2') && ids;
+    return ids.length > 0 && ids.length < CONNECTORS && ids.includes('J2') && ids;
   }, { what: 'the view on J2' });
   await waitForStill(session); // the fit animates for 800 ms
   const path = await exportPdf('Active Screen', 'active.pdf');

@@ -1,8 +1,8 @@
 // Steps the export suite and the export benchmark share: a netlist through the
-// upload and mapping screens, and the two exports driven through their native
-// dialogs. The exports are reached through the page's test door
-// (window.__quarnelExportDoor), which exists only in a WebDriver-driven window.
+// upload and mapping screens, and the two exports chosen from the Export menu
+// and driven through their native dialogs.
 import { existsSync, statSync } from 'node:fs';
+import { chooseMenu } from './shellSteps.mjs';
 import {
   WINDOW_TITLE, dismissDialog, findWindow, pasteIntoChooser, waitFor, waitForDialog, waitForNoWindow,
 } from './webdriver.mjs';
@@ -65,7 +65,7 @@ export async function answerSaveDialog(display, path) {
 const EXPORT_LIMIT_MS = 600000;
 
 /** The dialog the program opens next; a capture of a large harness can take a while. */
-async function programDialog(display) {
+export async function programDialog(display) {
   const main = await findWindow(display, WINDOW_TITLE);
   return waitFor(() => waitForDialog(display, main).catch(() => null), { what: 'the dialog', timeoutMs: EXPORT_LIMIT_MS });
 }
@@ -84,15 +84,15 @@ export async function declineOpening(display) {
   await waitForNoWindow(display, 'Export Complete');
 }
 
-/** Opens the Export Build PDF dialog and chooses a mode ("Full Harness (All Data)" or "Active Screen"). */
+/** Export > Export Build PDF, then a mode ("Full Harness (All Data)" or "Active Screen"). */
 export async function startPdfExport(session, title) {
-  await session.execute('window.__quarnelExportDoor.openBuildPdf(); return null;');
+  await chooseMenu(session, 'Export', 'Export Build PDF');
   await session.click(await findButton(session, title));
 }
 
-/** Starts Export Web Viewer; its promise is kept on the page. */
+/** Export > Export Web Viewer. */
 export async function startViewerExport(session) {
-  await session.execute('window.__quarnelViewerExport = window.__quarnelExportDoor.exportWebViewer(); return null;');
+  await chooseMenu(session, 'Export', 'Export Web Viewer');
 }
 
 /** The page's measures of the exports since the last call, in ms, by step (pdf-capture, viewer-write, …). */

@@ -71,11 +71,11 @@ class RealAssets : public ::testing::Test {
   AssetTable table = embedded_asset_table();
 };
 
-TEST_F(RealAssets, TableHoldsThePagesIconAndFontsAndOneHashPerPage) {
+TEST_F(RealAssets, TableHoldsThePagesIconFontsAndExportLibrariesAndOneHashPerPage) {
   std::set<std::string> keys;
   for (const auto& [k, v] : table.entries) keys.insert(k);
-  EXPECT_EQ(keys, (std::set<std::string>{"/favicon.svg", "/index.html", "/pdf-fonts/DejaVuSans-Bold.ttf",
-                                         "/pdf-fonts/DejaVuSans.ttf", "/viewer.html"}));
+  EXPECT_EQ(keys, (std::set<std::string>{"/export-libraries.js", "/favicon.svg", "/index.html",
+                                         "/pdf-fonts/DejaVuSans-Bold.ttf", "/pdf-fonts/DejaVuSans.ttf", "/viewer.html"}));
   EXPECT_EQ(table.hashes_of("/index.html").size(), 1u);
   EXPECT_EQ(table.hashes_of("/viewer.html").size(), 1u);
   EXPECT_TRUE(table.hashes_of("/favicon.svg").empty());
@@ -92,6 +92,27 @@ TEST_F(RealAssets, PdfFontsAreTheInstalledFontFilesWithoutAPolicy) {
     EXPECT_EQ(r.body, installed);
     for (const auto& [header, value] : r.headers) EXPECT_NE(header, "Content-Security-Policy");
   }
+}
+
+TEST_F(RealAssets, ExportLibrariesAreAModuleScriptWithoutAPolicy) {
+  AssetResponse r = serve_asset(table, kPolicy, "quarnel://localhost/export-libraries.js");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.content_type, "text/javascript");
+  EXPECT_NE(r.body.find("export{"), std::string::npos);
+  for (const auto& [header, value] : r.headers) EXPECT_NE(header, "Content-Security-Policy");
+}
+
+TEST_F(RealAssets, OnlyTheExportLibrariesCarryThePdfWriter) {
+  // A text of the PDF writer's own, in no other library.
+  const std::string writer = "addImage does not support files of type";
+  const std::string index = serve_asset(table, kPolicy, "quarnel://localhost/index.html").body;
+  const std::string viewer = serve_asset(table, kPolicy, "quarnel://localhost/viewer.html").body;
+  EXPECT_NE(serve_asset(table, kPolicy, "quarnel://localhost/export-libraries.js").body.find(writer), std::string::npos);
+  EXPECT_EQ(index.find(writer), std::string::npos);
+  EXPECT_EQ(viewer.find(writer), std::string::npos);
+  // The program's page fetches them when an export starts; the web viewer, which exports nothing, never does.
+  EXPECT_NE(index.find("/export-libraries.js"), std::string::npos);
+  EXPECT_EQ(viewer.find("/export-libraries.js"), std::string::npos);
 }
 
 TEST_F(RealAssets, RequestPathsFindTheirAsset) {

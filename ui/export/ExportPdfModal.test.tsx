@@ -3,7 +3,8 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { ReactFlowProvider } from '@xyflow/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { exportBuildPdf } from './buildPdf';
-import { BUSY_PAINT_MS, ExportPdfModal } from './ExportPdfModal';
+import { ExportPdfModal } from './ExportPdfModal';
+import { afterNextPaint } from './exportTiming';
 
 vi.mock('./buildPdf', async (original) => ({ ...(await original<typeof import('./buildPdf')>()), exportBuildPdf: vi.fn() }));
 
@@ -45,7 +46,7 @@ describe('ExportPdfModal', () => {
     fireEvent.click(screen.getByTestId('export-pdf-overlay'));
     expect(onClose).not.toHaveBeenCalled();
     expect(exportBuildPdf).not.toHaveBeenCalled();
-    await act(() => vi.advanceTimersByTimeAsync(BUSY_PAINT_MS));
+    await act(() => afterNextPaint());
     expect(vi.mocked(exportBuildPdf).mock.calls[0][0].mode).toBe('active');
     await act(async () => finish());
     expect(onClose).toHaveBeenCalledTimes(1);
@@ -59,13 +60,14 @@ describe('ExportPdfModal', () => {
     vi.mocked(exportBuildPdf).mockRejectedValueOnce(failure);
     const onClose = show();
     fireEvent.click(option('Full Harness (All Data)'));
-    await act(() => vi.advanceTimersByTimeAsync(BUSY_PAINT_MS));
-    expect(screen.getByRole('alert').textContent).toBe(text);
+    await vi.waitFor(() => expect(screen.getByRole('alert').textContent).toBe(text), { timeout: 30000 });
     expect(onClose).not.toHaveBeenCalled();
     expect(option('Full Harness (All Data)').disabled).toBe(false);
     // The next choice clears it at once.
     vi.mocked(exportBuildPdf).mockImplementation(() => new Promise(() => {}));
     fireEvent.click(option('Full Harness (All Data)'));
     expect(screen.queryByRole('alert')).toBeNull();
+    // That export starts within this test, after its painted frame.
+    await act(() => afterNextPaint());
   });
 });

@@ -1,6 +1,6 @@
 // The "Export Build PDF" dialog: two modes, a busy layer while the document is
 // made, and the failure's text in a red box.
-import { useState, type ReactNode } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import { useReactFlow } from '@xyflow/react';
 import { Database, FileDown, LoaderCircle, Monitor, X } from 'lucide-react';
 import { errorText } from '../import/errorText';
@@ -8,14 +8,14 @@ import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, WireEdge } from '../records/types';
 import { exportBuildPdf, type PdfMode } from './buildPdf';
+import { afterNextPaint } from './exportTiming';
+import { loadExportLibraries } from './loadExportLibraries';
+import { loadPdfFonts } from './pdfFont';
 
 export interface ExportPdfModalProps {
   isOpen: boolean;
   onClose: () => void;
 }
-
-/** Lets the busy layer be drawn before the capture holds the page. */
-export const BUSY_PAINT_MS = 50;
 
 interface ModeOption {
   mode: PdfMode;
@@ -43,6 +43,12 @@ export function ExportPdfModal({ isOpen, onClose }: ExportPdfModalProps) {
   const reactFlowInstance = useReactFlow<HarnessNode, WireEdge>();
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  useEffect(() => {
+    // The export's libraries and fonts come from the host while the user chooses; a failure shows when the export needs them.
+    if (!isOpen) return;
+    loadExportLibraries().catch(() => undefined);
+    loadPdfFonts().catch(() => undefined);
+  }, [isOpen]);
   if (!isOpen) return null;
   const harnessStore = useHarnessStore.getState();
   const appStore = useAppStore.getState();
@@ -51,7 +57,8 @@ export function ExportPdfModal({ isOpen, onClose }: ExportPdfModalProps) {
     setBusy(true);
     setError(null);
     try {
-      await new Promise((resolve) => setTimeout(resolve, BUSY_PAINT_MS));
+      // The busy layer is drawn before the capture holds the page.
+      await afterNextPaint();
       await exportBuildPdf({ mode, reactFlowInstance, harnessStore, appStore });
       onClose();
     } catch (e) {

@@ -9,14 +9,14 @@ import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, MappedRow } from '../records/types';
 import { exportBuildPdf, NO_CANVAS_TEXT, PDF_DONE_QUESTION, type BuildPdfArgs, type PdfMode } from './buildPdf';
 import { captureCanvas } from './canvasCapture';
+import { encodePixels } from './pictureStream';
 
 vi.mock('./canvasCapture', async (original) => ({
   ...(await original<typeof import('./canvasCapture')>()),
   captureCanvas: vi.fn(),
 }));
 
-const PNG =
-  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==';
+const PICTURE = encodePixels(new Uint8Array([255, 255, 255, 255]), 1, 1);
 const ROWS: MappedRow[] = [
   { ID: 'W1', From_ID: 'J1', To_ID: 'J2', Signal_Type: 'POWER' },
   { ID: 'W2', From_ID: 'J2', To_ID: 'J3', Signal_Type: 'CAN' },
@@ -56,7 +56,7 @@ beforeEach(() => {
     const s = useHarnessStore.getState();
     const hidden = [...document.querySelectorAll<HTMLElement>('.react-flow__controls, .react-flow__minimap, .quarnel-hide-on-export')];
     capturedWith = { filters: s.activeFilters, search: s.searchQuery, controlsHidden: hidden.every((e) => e.style.display === 'none') };
-    return { png: PNG, width: 1, height: 1 };
+    return PICTURE;
   });
 });
 
@@ -66,15 +66,12 @@ function args(mode: PdfMode): BuildPdfArgs {
   return { mode, reactFlowInstance: flow, harnessStore: useHarnessStore.getState(), appStore: useAppStore.getState() };
 }
 
-// Timers run only until the export has ended, so the toast's own timer has not cleared it yet.
-async function run(mode: PdfMode): Promise<unknown> {
-  let ended = false;
-  const done = exportBuildPdf(args(mode)).then(
+// The clock is held (the toast's own timer must not clear it); the export waits only for painted frames.
+function run(mode: PdfMode): Promise<unknown> {
+  return exportBuildPdf(args(mode)).then(
     () => undefined,
     (e: unknown) => e,
-  ).finally(() => (ended = true));
-  while (!ended) await vi.advanceTimersToNextTimerAsync();
-  return done;
+  );
 }
 
 function expectViewAsBefore() {

@@ -8,8 +8,10 @@ import type { HarnessState } from '../stores/harnessStore';
 import type { HarnessNode, MappedRow, WireEdge } from '../records/types';
 import { EXPORT_HIDDEN_CLASSES, captureCanvas } from './canvasCapture';
 import { exportBaseName } from './exportNaming';
-import { markStep } from './exportTiming';
+import { afterNextPaint, markStep } from './exportTiming';
+import { loadExportLibraries } from './loadExportLibraries';
 import { createBuildDocument } from './pdfDocument';
+import { loadPdfFonts } from './pdfFont';
 import { rowsInView, tableBody } from './pdfTable';
 
 export type PdfMode = 'all' | 'active';
@@ -29,13 +31,6 @@ export interface BuildPdfArgs {
 
 export const NO_CANVAS_TEXT = 'Could not find React Flow canvas.';
 export const PDF_DONE_QUESTION = 'PDF Exported Successfully. Would you like to open it now?';
-/** The pause after the fit, so that the canvas has drawn the whole diagram before the capture. */
-export const FIT_REDRAW_MS = 350;
-
-/** How the document is written; only benchmarks change it. */
-export const pdfWriteSettings = { compress: true };
-
-const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 function measure(name: string, start: number): void {
   markStep('pdf', name, start);
@@ -73,6 +68,9 @@ export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
   const began = performance.now();
   const canvas = document.querySelector<HTMLElement>('.react-flow');
   if (!canvas) throw new Error(NO_CANVAS_TEXT);
+  // The fonts come while the picture is taken; a failure here shows when the document needs them.
+  loadPdfFonts().catch(() => undefined);
+  const libs = await loadExportLibraries();
 
   let viewport: Viewport | undefined;
   const filters = harness.activeFilters;
@@ -97,13 +95,14 @@ export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
       harness.setSearchQuery('');
     }
     hidden = hideExportHidden();
+    let start = performance.now();
     if (mode === 'all') {
       await flow.fitView({ padding: 0.1, duration: 0 });
-      await wait(FIT_REDRAW_MS);
+      // The capture copies what the page lays out: the fitted view once drawn.
+      await afterNextPaint();
     }
-    let start = performance.now();
-    const picture = await captureCanvas(canvas, app.theme);
-    measure('capture', start);
+    measure('fit', start);
+    const picture = await captureCanvas(canvas, app.theme, libs);
     restoreView(false);
 
     const rows = mode === 'all' ? harness.rawRows : activeRows(args, canvas);
@@ -111,6 +110,7 @@ export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
     const body = tableBody(rows, columns);
     const base = exportBaseName();
 
+    measure('to-dialog', began);
     start = performance.now();
     const path = await platform.dialog.save({
       defaultPath: `${base}_Build_Export.pdf`,
@@ -120,18 +120,11 @@ export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
     if (path === null) return;
 
     start = performance.now();
-    const doc = await createBuildDocument({
-      png: picture.png,
-      pngWidth: picture.width,
-      pngHeight: picture.height,
-      dark: app.theme === 'dark',
-      columns,
-      body,
-      base,
-      compress: pdfWriteSettings.compress,
-    });
-    const bytes = new Uint8Array(doc.output('arraybuffer'));
+    const doc = await createBuildDocument(libs, { picture, dark: app.theme === 'dark', columns, body, base });
     measure('document', start);
+    start = performance.now();
+    const bytes = new Uint8Array(doc.output('arraybuffer'));
+    measure('output', start);
     start = performance.now();
     await platform.fs.writeFile(path, bytes);
     measure('write', start);

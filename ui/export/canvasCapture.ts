@@ -1,9 +1,10 @@
 // The picture of the live canvas for the build document.
-import { toCanvas } from 'html-to-image';
 import { shownWireDrawing } from '../canvas/WireCanvas';
 import type { Theme } from '../stores/appStore';
 import { withCompactStyles } from './compactStyles';
 import { markStep } from './exportTiming';
+import type { ExportLibraries } from './loadExportLibraries';
+import { encodeCanvas, type PictureStream } from './pictureStream';
 
 /** The canvas's floating controls: hidden while the export captures and left out of the picture. */
 export const CAPTURE_SKIPPED_CLASSES = ['react-flow__controls', 'react-flow__panel', 'react-flow__minimap'] as const;
@@ -25,29 +26,21 @@ function isSkipped(node: Node): boolean {
   return classes !== undefined && (classes.contains(INVISIBLE_IN_PICTURE) || CAPTURE_SKIPPED_CLASSES.some((c) => classes.contains(c)));
 }
 
-export interface Capture {
-  /** PNG data URL. */
-  png: string;
-  width: number;
-  height: number;
-}
-
-/** The canvas element as a PNG at two image pixels per screen pixel. */
-export async function captureCanvas(element: HTMLElement, theme: Theme): Promise<Capture> {
-  // The library's PNG is this canvas written as PNG; its size comes from the canvas, not from decoding the PNG again.
+/** The canvas element at two image pixels per screen pixel, encoded once for the document. */
+export async function captureCanvas(element: HTMLElement, theme: Theme, libs: Pick<ExportLibraries, 'toCanvas'>): Promise<PictureStream> {
   let start = performance.now();
   // The wire canvas is painted at the picture's own scale while it is taken.
   const restoreWires = shownWireDrawing()?.holdForPicture(CAPTURE_PIXEL_RATIO);
   const canvas = await withCompactStyles(element, () =>
-    toCanvas(element, {
+    libs.toCanvas(element, {
       pixelRatio: CAPTURE_PIXEL_RATIO,
       backgroundColor: captureBackground(theme),
       filter: (node) => !isSkipped(node),
     }),
   ).finally(() => restoreWires?.());
-  markStep('pdf', 'capture-draw', start);
+  markStep('pdf', 'capture', start);
   start = performance.now();
-  const png = canvas.toDataURL('image/png');
-  markStep('pdf', 'capture-encode', start);
-  return { png, width: canvas.width, height: canvas.height };
+  const picture = await encodeCanvas(canvas);
+  markStep('pdf', 'encode', start);
+  return picture;
 }

@@ -36,6 +36,36 @@ describe('createCompactStyles', () => {
   });
 });
 
+describe('createCompactStyles: what each element resolves from its own box', () => {
+  it('gives two elements of one kind each its own size and offsets, and an origin only where a transform shows it', () => {
+    // Four cards alike but for what the page lays out (here: a sheet's rules by place); the middle two are of one kind.
+    document.body.innerHTML = `
+      <style>
+        .card:nth-child(2) .name { width: 61px; top: 4px; margin-left: 3px }
+        .card:nth-child(3) .name { width: 23px; top: 9px; margin-left: 3px }
+        .card:nth-child(4) .name { transform: scale(2); transform-origin: 1px 2px }
+      </style>
+      <div id="root">
+        <div class="card"><div class="name">C1</div></div>
+        <div class="card"><div class="name">J1-A</div></div>
+        <div class="card"><div class="name">C4</div></div>
+        <div class="card"><div class="name">C5</div></div>
+      </div>`;
+    const root = document.getElementById('root') as HTMLElement;
+    const styles = createCompactStyles(root);
+    const [, long, short, turned] = [...root.querySelectorAll('.name')].map((e) => styles.styleText(e));
+    expect(long).toContain('width: 61px;');
+    expect(short).toContain('width: 23px;');
+    expect(short).not.toContain('61px');
+    expect(long).toContain('top: 4px;');
+    expect(short).toContain('top: 9px;');
+    expect(long).toContain('margin-left: 3px;');
+    expect(long).not.toMatch(/margin-right|transform-origin|(^|; )left:/);
+    expect(turned).toContain('transform-origin: 1px 2px;');
+    styles.dispose();
+  });
+});
+
 describe('withCompactStyles', () => {
   it('answers cssText compactly inside the root only, and puts the browser function back', async () => {
     const root = tree();

@@ -7,6 +7,9 @@
 // Styles are worked out once per kind of element (tag, classes, inline style
 // without its transform, SVG presentation attributes, place among its siblings
 // and the kind of its parent), so 5,000 wires cost a handful of style reads.
+// What the browser resolves from an element's own box (its size, offsets and
+// margins) is the element's own, never its kind's: a card's name keeps the
+// width its own text needs, so the picture breaks its lines as the window does.
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
@@ -53,6 +56,13 @@ const SVG_GEOMETRY = new Set(['d', 'x', 'y', 'cx', 'cy', 'r', 'rx', 'ry', 'width
 const SVG_GEOMETRY_ATTRIBUTES = new Set([...SVG_GEOMETRY, 'points', 'x1', 'x2', 'y1', 'y2']);
 /** Attributes that name or describe an element; the stylesheets never select on them inside the canvas. */
 const NAMING_ATTRIBUTE = /^(data-|aria-)|^(id|role|tabindex)$/;
+
+/** Values resolved from the element's own box, read for each element. */
+const OWN_BOX = ['width', 'height', 'top', 'right', 'bottom', 'left', 'margin-top', 'margin-right', 'margin-bottom', 'margin-left'];
+const OWN_BOX_SET = new Set(OWN_BOX);
+/** Resolved from the box too, and seen only through a transform. */
+const OWN_ORIGINS = ['transform-origin', 'perspective-origin'];
+const OWN_ORIGIN_SET = new Set(OWN_ORIGINS);
 
 type StyleMap = Map<string, string>;
 
@@ -150,9 +160,19 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
 
   const texts = new Map<number, string>();
   const styleText = (element: Element): string => {
-    const text = kindText(element);
-    if (!hasOwnTransform(element)) return text;
-    return `${text} transform: ${getStyle(element).getPropertyValue('transform')};`;
+    const live = getStyle(element);
+    const svg = element.namespaceURI === SVG_NS;
+    let text = kindText(element);
+    for (const name of OWN_BOX) {
+      if (svg && SVG_GEOMETRY.has(name) && element.hasAttribute(name)) continue;
+      const value = live.getPropertyValue(name);
+      if (value !== 'auto' && value !== '' && !(value === '0px' && name.startsWith('margin'))) text += ` ${name}: ${value};`;
+    }
+    const transform = live.getPropertyValue('transform');
+    if (transform !== 'none' && transform !== '') {
+      for (const name of OWN_ORIGINS) text += ` ${name}: ${live.getPropertyValue(name)};`;
+    }
+    return hasOwnTransform(element) ? `${text} transform: ${transform};` : text;
   };
   const kindText = (element: Element): string => {
     const id = kind(element);
@@ -166,6 +186,7 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
     const out: string[] = [];
     for (const [name, value] of own) {
       if (UNSEEN.has(name) || REPEATED.has(name) || REPEATED_PREFIX.test(name)) continue;
+      if (OWN_BOX_SET.has(name) || OWN_ORIGIN_SET.has(name)) continue;
       if (isInvisibleEdge(name, own) || (ownTransform && name === 'transform')) continue;
       if (svg && SVG_GEOMETRY.has(name) && element.hasAttribute(name)) continue;
       const reference = INHERITED.has(name) && parent ? parent.get(name) : base.get(name);

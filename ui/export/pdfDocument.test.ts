@@ -6,15 +6,16 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { PAGE_HEIGHT, PAGE_WIDTH, createBuildDocument, fitImage, type BuildDocumentInput } from './pdfDocument';
+import * as libs from './exportLibraries';
 import { MISSING_GLYPH, printableText } from './pdfFont';
+import { encodePixels } from './pictureStream';
 
-const ONE_PIXEL_PNG =
-  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==';
+const ONE_PIXEL = await encodePixels(new Uint8Array([255, 255, 255, 255]), 1, 1);
 const folder = mkdtempSync(join(tmpdir(), 'quarnel-pdf-'));
 afterAll(() => rmSync(folder, { recursive: true, force: true }));
 
 async function written(input: Partial<BuildDocumentInput>, name: string) {
-  const doc = await createBuildDocument({ png: ONE_PIXEL_PNG, pngWidth: 1, pngHeight: 1, dark: false, columns: [], body: [], base: 'Untitled', ...input });
+  const doc = await createBuildDocument(libs, { picture: ONE_PIXEL, dark: false, columns: [], body: [], base: 'Untitled', ...input });
   const bytes = new Uint8Array(doc.output('arraybuffer'));
   const path = join(folder, name);
   writeFileSync(path, bytes);
@@ -103,6 +104,22 @@ describe('createBuildDocument', () => {
     expectColour(pixel(path, 1, 5, 5), [17, 24, 39]);
     expectColour(pixel(path, 1, PAGE_WIDTH - 5, PAGE_HEIGHT - 5), [17, 24, 39]);
     expectColour(pixel(path, 2, PAGE_WIDTH - 5, PAGE_HEIGHT - 5), [255, 255, 255]);
+  });
+
+  it('shows the picture pixel for pixel, its stream copied into the file as it was encoded', async () => {
+    // Four quadrants of 40 x 20 pixels, each its own colour: the rows below the first are stored as differences.
+    const [w, h] = [40, 20];
+    const quadrant = (x: number, y: number) => [[200, 30, 40], [20, 180, 60], [30, 60, 220], [250, 250, 250]][(y < h / 2 ? 0 : 2) + (x < w / 2 ? 0 : 1)];
+    const rgba = new Uint8Array(w * h * 4);
+    for (let y = 0; y < h; y++)
+      for (let x = 0; x < w; x++) rgba.set([...quadrant(x, y), 255], (y * w + x) * 4);
+    const picture = await encodePixels(rgba, w, h);
+    const { bytes, path } = await written({ picture }, 'picture.pdf');
+    const file = new TextDecoder('latin1').decode(bytes);
+    expect(file).toContain(new TextDecoder('latin1').decode(picture.bytes));
+    expect(file).toContain('/DecodeParms <</Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns 40>>');
+    const [left, top] = [(PAGE_WIDTH - w) / 2, (PAGE_HEIGHT - h) / 2];
+    for (const [x, y] of [[5, 5], [35, 5], [5, 15], [35, 15]]) expectColour(pixel(path, 1, left + x, top + y), quadrant(x, y));
   });
 
   it('makes only the picture page when there is no row', async () => {

@@ -1,8 +1,10 @@
 // The build document: the picture of the diagram on page 1, the row table on
 // the pages after it, each table page with its footer.
-import { jsPDF } from 'jspdf';
-import { autoTable } from 'jspdf-autotable';
-import { PDF_FONT, addPdfFonts, glyphTest, printableText } from './pdfFont';
+import type { jsPDF } from 'jspdf';
+import { markStep } from './exportTiming';
+import type { ExportLibraries } from './loadExportLibraries';
+import { PDF_FONT, addPdfFonts, binaryStringOf, glyphTest, printableText } from './pdfFont';
+import { pictureDecodeParameters, type PictureStream } from './pictureStream';
 
 /** 11 x 17 inches, landscape: every page is 1224 points wide and 792 high. */
 export const PAGE_WIDTH = 1224;
@@ -27,10 +29,7 @@ export function fitImage(width: number, height: number): Placement {
 }
 
 export interface BuildDocumentInput {
-  /** The PNG as a data URL, and its size in pixels. */
-  png: string;
-  pngWidth: number;
-  pngHeight: number;
+  picture: PictureStream;
   dark: boolean;
   columns: string[];
   body: string[][];
@@ -44,7 +43,39 @@ export function footerText(page: number, base: string): string {
   return `Page ${page} - ${base}`;
 }
 
-export async function createBuildDocument(input: BuildDocumentInput): Promise<jsPDF> {
+/** The image format name under which the writer takes a picture stream as it is. */
+const PICTURE_FORMAT = 'PICTURE_STREAM';
+const streamSizes = new WeakMap<Uint8Array, PictureStream>();
+
+interface ImageApi {
+  [name: `process${string}`]: unknown;
+}
+
+/** Teaches the writer the picture stream: its bytes go into the file unchanged, already deflated. */
+function addPictureFormat(api: ImageApi): void {
+  const name = `process${PICTURE_FORMAT}` as const;
+  if (api[name]) return;
+  api[name] = (bytes: Uint8Array, index: number, alias: string) => {
+    const picture = streamSizes.get(bytes);
+    if (!picture) throw new Error('The picture was not encoded for the document.');
+    return {
+      data: binaryStringOf(bytes),
+      width: picture.width,
+      height: picture.height,
+      colorSpace: 'DeviceRGB',
+      bitsPerComponent: 8,
+      filter: 'FlateDecode',
+      decodeParameters: pictureDecodeParameters(picture.width),
+      index,
+      alias,
+    };
+  };
+}
+
+export async function createBuildDocument(libs: Pick<ExportLibraries, 'jsPDF' | 'autoTable'>, input: BuildDocumentInput): Promise<jsPDF> {
+  const { jsPDF, autoTable } = libs;
+  // Before the document is made: it takes its copy of the writer's image formats when it is made.
+  addPictureFormat(jsPDF.API as unknown as ImageApi);
   const doc = new jsPDF({ orientation: 'landscape', unit: 'pt', format: [PAGE_HEIGHT, PAGE_WIDTH], compress: input.compress ?? true });
   await addPdfFonts(doc);
 
@@ -52,11 +83,14 @@ export async function createBuildDocument(input: BuildDocumentInput): Promise<js
     doc.setFillColor(...DARK_PAGE_RGB);
     doc.rect(0, 0, PAGE_WIDTH, PAGE_HEIGHT, 'F');
   }
-  const place = fitImage(input.pngWidth, input.pngHeight);
-  // Paeth rows at the strongest deflate: the picture is most of the file, and this costs a fifth more time than the fastest.
-  doc.addImage(input.png, 'PNG', place.x, place.y, place.width, place.height, undefined, 'SLOW');
+  const { picture } = input;
+  const place = fitImage(picture.width, picture.height);
+  streamSizes.set(picture.bytes, picture);
+  // A named alias: the writer would otherwise hash the whole picture to name it.
+  doc.addImage(picture.bytes, PICTURE_FORMAT, place.x, place.y, place.width, place.height, 'diagram');
 
   if (input.body.length === 0) return doc;
+  const start = performance.now();
   const regular = glyphTest(doc, 'normal');
   const bold = glyphTest(doc, 'bold');
   const head = input.columns.map((c) => printableText(c, bold));
@@ -78,5 +112,6 @@ export async function createBuildDocument(input: BuildDocumentInput): Promise<js
       doc.text(footerText(doc.getNumberOfPages(), footerBase), PAGE_MARGIN, PAGE_HEIGHT - 20);
     },
   });
+  markStep('pdf', 'table', start);
   return doc;
 }

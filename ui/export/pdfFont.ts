@@ -12,11 +12,12 @@ export const PDF_FONT_PATHS = { regular: '/pdf-fonts/DejaVuSans.ttf', bold: '/pd
 /** Drawn for a character the font has no glyph for. */
 export const MISSING_GLYPH = '\u25A1';
 
-function base64Of(bytes: Uint8Array): string {
-  let binary = '';
+/** Bytes as the writer's binary strings hold them: one character per byte. */
+export function binaryStringOf(bytes: Uint8Array): string {
+  const parts: string[] = [];
   const chunk = 0x8000;
-  for (let i = 0; i < bytes.length; i += chunk) binary += String.fromCharCode(...bytes.subarray(i, i + chunk));
-  return btoa(binary);
+  for (let i = 0; i < bytes.length; i += chunk) parts.push(String.fromCharCode(...bytes.subarray(i, i + chunk)));
+  return parts.join('');
 }
 
 /** One face as jsPDF takes it (base64), fetched from the page's own host. */
@@ -28,12 +29,23 @@ async function fetchPdfFont(path: string): Promise<string> {
     throw new Error(NO_PDF_FONT_TEXT);
   }
   if (!answer.ok) throw new Error(NO_PDF_FONT_TEXT);
-  return base64Of(new Uint8Array(await answer.arrayBuffer()));
+  return btoa(binaryStringOf(new Uint8Array(await answer.arrayBuffer())));
 }
 
-/** Embeds DejaVu Sans and its bold face in a document, fetched when a document is made. */
+let fonts: Promise<[string, string]> | undefined;
+
+/** Both faces, fetched once, the first time an export asks for them; a failed fetch is tried again next time. */
+export function loadPdfFonts(): Promise<[string, string]> {
+  fonts ??= Promise.all([fetchPdfFont(PDF_FONT_PATHS.regular), fetchPdfFont(PDF_FONT_PATHS.bold)]).catch((error: unknown) => {
+    fonts = undefined;
+    throw error;
+  });
+  return fonts;
+}
+
+/** Embeds DejaVu Sans and its bold face in a document. */
 export async function addPdfFonts(doc: jsPDF): Promise<void> {
-  const [regular, bold] = await Promise.all([fetchPdfFont(PDF_FONT_PATHS.regular), fetchPdfFont(PDF_FONT_PATHS.bold)]);
+  const [regular, bold] = await loadPdfFonts();
   doc.addFileToVFS('DejaVuSans.ttf', regular);
   doc.addFont('DejaVuSans.ttf', PDF_FONT, 'normal');
   doc.addFileToVFS('DejaVuSans-Bold.ttf', bold);
