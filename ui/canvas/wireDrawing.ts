@@ -227,8 +227,9 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
     const dy = y - paintedAt.y;
     if (Math.abs(dx) > margin.x || Math.abs(dy) > margin.y) return false;
     canvas.style.transform = `translate(${dx}px, ${dy}px)`;
+    // A drag of the pane is painted anew when it ends; a view moved by other means once it rests.
     clearTimeout(settle);
-    settle = setTimeout(schedule, PAN_SETTLE_MS);
+    if (!flowStore.getState().paneDragging) settle = setTimeout(schedule, PAN_SETTLE_MS);
     return true;
   }
 
@@ -337,7 +338,7 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
       const stopFlow = flowStore.subscribe((s, prev) => {
         // A pan or zoom moves no course; anything else may have moved or measured a card.
         if (s.transform === prev.transform || s.nodes !== prev.nodes) coursesDirty = true;
-        if (!(s.transform !== prev.transform && shift(s.transform))) schedule();
+        if (!(s.transform !== prev.transform && shift(s.transform)) || (prev.paneDragging && !s.paneDragging)) schedule();
       });
       const stopHarness = useHarnessStore.subscribe((s, prev) => {
         if (s.nodes !== prev.nodes || s.routingSweepTrigger !== prev.routingSweepTrigger) coursesDirty = true;
