@@ -3,5 +3,7 @@
 # harnesses of 60 and 800 connectors, beside the same in headless chromium.
 .PHONY: bench-window
 
-bench-window: build
-	@node bench/window/run.mjs
+# The window is the test build's: the driver reads the wire drawing's model
+# through the door only that build has.
+bench-window: build build-testnet
+	@QUARNEL_EXE=$(TESTNET_ABS)/quarnel node bench/window/run.mjs

@@ -43,6 +43,8 @@ const fmt = (x) => x.toFixed(2);
 async function buildPages() {
   await build({
     root: here, configFile: false, logLevel: 'warn', base: './',
+    // The driver reads the wire drawing's model, as in the program's test build.
+    define: { 'import.meta.env.VITE_QUARNEL_TEST_DOORS': JSON.stringify('1') },
     plugins: [react(), tailwindcss(), viteSingleFile()],
     build: { outDir: join(outDir, 'page'), emptyOutDir: true, rollupOptions: { input: join(here, 'page.html') } },
   });

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { programPath } from './webdriver.mjs';
 
-const DOOR_NAMES = ['__quarnelExportDoor', '__quarnelAutomation', 'automation-dialogs', '__quarnelTestDoor'];
+const DOOR_NAMES = ['__quarnelExportDoor', '__quarnelAutomation', 'automation-dialogs', '__quarnelTestDoor', '__quarnelCrashDoor', '__quarnelWires'];
 
 for (const page of ['index.html', 'viewer.html']) {
   test(`the normal ${page} holds no test door`, () => {

@@ -11,6 +11,9 @@ import {
 } from './webdriver.mjs';
 import { drawnWires, wirePixel, wirePoint as sharedWirePoint } from './canvasPage.mjs';
 
+// It reads the wire drawing's model, which only the test build has: make test-shell-testnet.
+const skip = process.env.QUARNEL_TESTNET_DIR ? false : 'needs the test build: make test-shell-testnet';
+
 const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Cavity', 'To_ID', 'To_Description', 'To_Cavity',
   'Signal_Name', 'Signal_Type', 'Wire_color', 'Wire_gauge'];
 const COLOURS = ['RD', 'BK', 'WH', 'GN', 'BU', 'YE'];
@@ -36,6 +39,7 @@ let display;
 let session;
 
 before(async () => {
+  if (skip) return;
   program = await openProgramForSuite();
   ({ display, session } = program);
   mkdirSync(shots, { recursive: true });
@@ -80,7 +84,7 @@ const ORANGE = 'rgb(217, 111, 45)';
 const paintedAs = ([r, g, b, a], [er, eg, eb]) => a > 100 && Math.abs(r - er) <= 8 && Math.abs(g - eg) <= 8 && Math.abs(b - eb) <= 8;
 const BLUE = 'rgb(59, 130, 246)';
 
-test('a generated netlist is drawn as connectors, a splice point and wires', async () => {
+test('a generated netlist is drawn as connectors, a splice point and wires', { skip }, async () => {
   const folder = join(display.home, 'Documents');
   mkdirSync(folder, { recursive: true });
   const file = join(folder, 'canvas_harness.csv');
@@ -115,7 +119,7 @@ test('a generated netlist is drawn as connectors, a splice point and wires', asy
   assert.ok(png.length > 20_000, 'the screenshot holds a drawing');
 });
 
-test('hovering a wire turns it orange, 4 wide, and dims every other wire', async () => {
+test('hovering a wire turns it orange, 4 wide, and dims every other wire', { skip }, async () => {
   // Expanding J1 splits its trunks into coloured wires.
   const expand = await waitFor(
     () => session.execute("return document.querySelector('.react-flow__node[data-id=\"J1\"] [title=\"Expand Pins\"]')").then(elementId),
@@ -182,7 +186,7 @@ test('hovering a wire turns it orange, 4 wide, and dims every other wire', async
   });
 });
 
-test('the pointer finds a wire 10 units beside its course and not 11', async () => {
+test('the pointer finds a wire 10 units beside its course and not 11', { skip }, async () => {
   // A point on a horizontal run with room on one side: nothing else within 11 units there.
   const spot = await waitFor(() => session.execute(`
     const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
@@ -214,7 +218,7 @@ test('the pointer finds a wire 10 units beside its course and not 11', async () 
   assert.equal(await session.execute('return document.querySelector(".react-flow__pane").style.cursor'), '');
 });
 
-test('after a pan and a zoom a wire still meets its pin', async () => {
+test('after a pan and a zoom a wire still meets its pin', { skip }, async () => {
   // A wire's source end against the right edge of its card's connection point, as painted.
   const pinEnd = (id) => session.execute(`
     const w = window.__quarnelWires.wires().find((x) => x.id === arguments[0]);
@@ -275,7 +279,7 @@ test('after a pan and a zoom a wire still meets its pin', async () => {
   await waitFor(async () => (await pinEnd(shown)).zoom !== after.zoom, { what: 'the fit' });
 });
 
-test('a click selects a wire, blue, and Backspace deletes it', async () => {
+test('a click selects a wire, blue, and Backspace deletes it', { skip }, async () => {
   const drawn = async () => (await drawnWires(session)).length;
   const before = await drawn();
   const target = await waitFor(() => wirePoint(), { what: 'a point on a wire' });

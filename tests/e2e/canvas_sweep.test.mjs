@@ -7,6 +7,9 @@ import assert from 'node:assert/strict';
 import { WINDOW_TITLE, findWindow, openProgramForSuite, pressKeys, waitFor } from './webdriver.mjs';
 import { CLICK, buttonByText, elementId, importNetlist, pointer, screenshot, wirePoint as sharedWirePoint } from './canvasPage.mjs';
 
+// It reads the wire drawing's model, which only the test build has: make test-shell-testnet.
+const skip = process.env.QUARNEL_TESTNET_DIR ? false : 'needs the test build: make test-shell-testnet';
+
 const HEADERS = ['ID', 'From_ID', 'From_Cavity', 'To_ID', 'To_Cavity', 'Signal_Name', 'Wire_color'];
 const LONG_NAME = 'CHASSIS_GROUND_RETURN_FOR_THE_REAR_LEFT_LAMP_CLUSTER';
 // Colour codes of A's wires W1..W12, with the stroke each draws in and whether it has the black underlay.
@@ -44,6 +47,7 @@ let program;
 let session;
 
 before(async () => {
+  if (skip) return;
   program = await openProgramForSuite();
   ({ session } = program);
   await importNetlist(program, 'sweep_harness.csv', HEADERS, netlist());
@@ -85,7 +89,7 @@ async function pressPinsButton(id, title) {
 
 const cleanUpRouting = async () => session.click(await session.findElement('#clean_routing'));
 
-test('wires shown by expanding a connector after a sweep take the routed runs', async () => {
+test('wires shown by expanding a connector after a sweep take the routed runs', { skip }, async () => {
   await pressPinsButton('A', 'Expand Pins');
   const defaults = await expandedPathsOfA();
 
@@ -128,7 +132,7 @@ function allExpandedPaths(wires) {
     return Object.fromEntries(ends.map((e) => [e.id, e.d]));`, [wires]), { what: `the ${wires} wires drawn from their own pin rows` });
 }
 
-test('after a sweep, Collapse and Expand of all connectors give wires on the routed runs', async () => {
+test('after a sweep, Collapse and Expand of all connectors give wires on the routed runs', { skip }, async () => {
   await cleanUpRouting();
   await session.click(await buttonByText(session, 'Collapse(Single Line Diagram)'));
   await waitFor(async () => Object.keys(await pathsFrom('A')).length === 2, { what: 'A drawn with two trunks' });
@@ -143,7 +147,7 @@ test('after a sweep, Collapse and Expand of all connectors give wires on the rou
   await expandedPathsOfA();
 });
 
-test('harness colour codes draw in their table colours, white ones on a black underlay', async () => {
+test('harness colour codes draw in their table colours, white ones on a black underlay', { skip }, async () => {
   const drawn = await session.execute(`
     return window.__quarnelWires.wires()
       .filter((w) => w.source === 'A')
@@ -184,7 +188,7 @@ test('harness colour codes draw in their table colours, white ones on a black un
 const wirePoint = (id) => sharedWirePoint(session, id);
 const isolated = () => session.execute('return window.__quarnelWires.wires().some((w) => w.opacity !== 1)');
 
-test('deleting the wire under the pointer ends the hover isolation', async () => {
+test('deleting the wire under the pointer ends the hover isolation', { skip }, async () => {
   const ids = Object.keys(await pathsFrom('A'));
   let target = null;
   for (const id of ids) {
@@ -206,7 +210,7 @@ test('deleting the wire under the pointer ends the hover isolation', async () =>
   await screenshot(session, 'canvas-hovered-wire-deleted.png');
 });
 
-test('a long pin label is cut at 240 px and the minimap drawing fills its box', async () => {
+test('a long pin label is cut at 240 px and the minimap drawing fills its box', { skip }, async () => {
   const label = await session.execute(`
     const span = [...document.querySelectorAll('.react-flow__node[data-id="A"] span[title]')].find((s) => s.title.includes(arguments[0]));
     const style = getComputedStyle(span);
@@ -223,7 +227,7 @@ test('a long pin label is cut at 240 px and the minimap drawing fills its box', 
   await screenshot(session, 'canvas-label-and-minimap.png');
 });
 
-test('a connection dragged from a collapsed card to another adds a wire between them', async () => {
+test('a connection dragged from a collapsed card to another adds a wire between them', { skip }, async () => {
   const fromMtoC = () => session.execute(`${PATH_OF}
     return window.__quarnelWires.wires().filter((w) => w.source === 'M' && w.target === 'C').map((w) => pathOf(w.course));`);
   await session.click(await buttonByText(session, 'Expand(Connector Pinouts)'));

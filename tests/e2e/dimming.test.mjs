@@ -11,6 +11,9 @@ import { elementId, importNetlist, screenshot, waitForStill } from './canvasPage
 import { pixelDifference } from './pixels.mjs';
 import { openProgramForSuite, waitFor } from './webdriver.mjs';
 
+// It reads the wire drawing's model, which only the test build has: make test-shell-testnet.
+const skip = process.env.QUARNEL_TESTNET_DIR ? false : 'needs the test build: make test-shell-testnet';
+
 const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Cavity', 'To_ID', 'To_Description', 'To_Cavity',
   'Signal_Name', 'Signal_Type', 'Wire_color', 'Wire_gauge'];
 const COLOURS = ['RD', 'BK', 'WH', 'GN', 'BU', 'YE'];
@@ -38,6 +41,7 @@ let session;
 let browser;
 
 before(async () => {
+  if (skip) return;
   program = await openProgramForSuite();
   ({ session } = program);
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
@@ -73,7 +77,7 @@ function useRules(css) {
     window.__trialSheet.replaceSync(arguments[0]);`, [css]);
 }
 
-test('a selected connector dims the other cards and wires to 0.14', async () => {
+test('a selected connector dims the other cards and wires to 0.14', { skip }, async () => {
   await importNetlist(program, 'dimming.csv', HEADERS, netlist());
   await waitFor(() => session.execute("return document.querySelectorAll('.react-flow__node').length === 8"), { what: 'the 8 connectors' });
   // Expanded, so every wire is drawn in its own colour (and W3, W9, ... with the "WH" underlay).
@@ -96,7 +100,7 @@ test('a selected connector dims the other cards and wires to 0.14', async () => 
   await waitForStill(session); // every fade has ended
 });
 
-test('the shadow picture draws as the blurred box-shadow on selected, bright and dimmed cards', async () => {
+test('the shadow picture draws as the blurred box-shadow on selected, bright and dimmed cards', { skip }, async () => {
   // P1 selected (the accent shadow), J1 bright and the rest dimmed.
   const pictured = await screenshot(session, 'card-shadow-picture.png');
   await useRules(BOX_SHADOWS);
@@ -118,7 +122,7 @@ test('the shadow picture draws as the blurred box-shadow on selected, bright and
   assert.ok(same.over < missing.over / 10, `the picture differs from the blurred shadow in ${same.over} pixels`);
 });
 
-test('the dimmed drawing is what element opacity 0.14 draws', async () => {
+test('the dimmed drawing is what element opacity 0.14 draws', { skip }, async () => {
   const drawn = await screenshot(session, 'dimming-selected.png');
   // The same dimmed cards at element opacity 0.14, without any fade.
   await session.execute(`

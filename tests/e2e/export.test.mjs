@@ -17,6 +17,9 @@ import {
   answerSaveDialog, cancelSaveDialog, declineOpening, findButton, loadNetlist, startPdfExport, startViewerExport, waitForFile,
 } from './exportSteps.mjs';
 
+// It reads the wire drawing's model, which only the test build has: make test-shell-testnet.
+const skip = process.env.QUARNEL_TESTNET_DIR ? false : 'needs the test build: make test-shell-testnet';
+
 const HOSTILE = '</script><script>window.__pwned=1</script><!-- </body>';
 const HEADERS = ['ID', 'From_ID', 'From_Description', 'From_Cavity', 'To_ID', 'To_Description', 'To_Cavity',
   'Signal_Name', 'Signal_Type', 'Wire_color', 'Wire_gauge'];
@@ -54,6 +57,7 @@ let session;
 let documents;
 
 before(async () => {
+  if (skip) return;
   program = await openProgramForSuite();
   ({ display, session } = program);
   mkdirSync(shots, { recursive: true });
@@ -96,7 +100,7 @@ async function exportPdf(mode, name) {
   return path;
 }
 
-test('Full Harness: the picture of the diagram, then every row with its non-ASCII text', async () => {
+test('Full Harness: the picture of the diagram, then every row with its non-ASCII text', { skip }, async () => {
   const path = await exportPdf('Full Harness (All Data)', 'full.pdf');
   const text = execFileSync('pdftotext', [path, '-'], { encoding: 'utf8' });
   // Mapping writes texts in capitals; a long cell wraps onto more lines: compare without white space.
@@ -133,7 +137,7 @@ function inkIn(picture, box) {
   return { left, right, top, bottom };
 }
 
-test('the picture sets each card\'s name as the window does: one line, the same width', async () => {
+test('the picture sets each card\'s name as the window does: one line, the same width', { skip }, async () => {
   const path = await exportPdf('Active Screen', 'names.pdf');
   // What the window shows now is what the picture shows: the text of each name, in canvas coordinates.
   const shown = await session.execute(`
@@ -161,7 +165,7 @@ test('the picture sets each card\'s name as the window does: one line, the same 
   }
 });
 
-test('Active Screen: the rows of the connectors in view only', async () => {
+test('Active Screen: the rows of the connectors in view only', { skip }, async () => {
   // Zoom onto J2 with the search box; the search dims, the picture shows what the screen shows.
   const input = Object.values(await session.execute("return document.getElementById('search-input')"))[0];
   await session.request('POST', `/element/${input}/value`, { text: 'J2' });
@@ -185,7 +189,7 @@ test('Active Screen: the rows of the connectors in view only', async () => {
   await session.click(clear);
 });
 
-test('a save dialog cancelled writes nothing and says nothing', async () => {
+test('a save dialog cancelled writes nothing and says nothing', { skip }, async () => {
   const before = readdirSync(documents);
   await startPdfExport(session, 'Full Harness (All Data)');
   await cancelSaveDialog(display);
@@ -198,7 +202,7 @@ test('a save dialog cancelled writes nothing and says nothing', async () => {
   assert.equal(boxes.trim(), '');
 });
 
-test('the web viewer opens from file:// in chromium with the same diagram, making no request', async () => {
+test('the web viewer opens from file:// in chromium with the same diagram, making no request', { skip }, async () => {
   // Every connector expanded and wire colours shown, as the viewer must show them too.
   await session.click(await waitFor(() => session.execute("return [...document.querySelectorAll('button')].find((b) => /^Expand/.test(b.textContent.trim())) || null").then((r) => r && Object.values(r)[0]), { what: 'Expand' }));
   const colour = await waitFor(async () => {
