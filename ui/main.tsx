@@ -24,6 +24,4 @@ if (root) {
       {testDoors ? <TestAboutDoor /> : null}
     </StrictMode>,
   );
-  // The test build's suites reach the stores and the project handlers through this hook.
-  if (testDoors && navigator.webdriver) void import('./project/automationHook').then((hook) => hook.installAutomationHook());
 }
