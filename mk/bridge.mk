@@ -30,7 +30,7 @@ $(FUZZ_DIR)/bridge-obj/permission_grants_data.o: | configure
 
 $(FUZZ_DIR)/bridge-obj/no_%.o: fuzz/no_%.cpp $(BRIDGE_FUZZ_HEADERS) | setup
 	@mkdir -p $(dir $@)
-	@$(FUZZ_CXX) $(FUZZ_LIBRARY_FLAGS) -c $< -o $@
+	@$(FUZZ_CXX) $(FUZZ_LIBRARY_FLAGS) $(BRIDGE_FUZZ_CFLAGS) -c $< -o $@
 
 .SECONDARY: $(BRIDGE_FUZZ_OBJECTS)
 

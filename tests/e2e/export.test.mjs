@@ -77,7 +77,7 @@ const pdftotext = (path, page) => execFileSync('pdftotext', ['-f', String(page),
 function renderPicturePage(path, name) {
   const base = join(shots, name);
   execFileSync('pdftoppm', ['-f', '1', '-l', '1', '-r', '40', '-png', '-singlefile', path, base]);
-  const ppm = execFileSync('pdftoppm', ['-f', '1', '-l', '1', '-r', '40', path]);
+  const ppm = execFileSync('pdftoppm', ['-f', '1', '-l', '1', '-r', '40', path], { maxBuffer: 1 << 30 });
   const pixels = ppm.subarray(ppm.length - 680 * 440 * 3);
   let drawn = 0;
   for (let i = 0; i < pixels.length; i += 3) {
@@ -122,7 +122,7 @@ function pictureAtScreenScale(path, canvas) {
   const scale = Math.min((1224 - 80) / width, (792 - 80) / height, 1);
   const dpi = (72 * canvas.width) / (width * scale);
   const offset = { x: (((1224 - width * scale) / 2) * dpi) / 72, y: (((792 - height * scale) / 2) * dpi) / 72 };
-  const pgm = execFileSync('pdftoppm', ['-f', '1', '-l', '1', '-r', String(dpi), '-gray', path]);
+  const pgm = execFileSync('pdftoppm', ['-f', '1', '-l', '1', '-r', String(dpi), '-gray', path], { maxBuffer: 1 << 30 });
   const [header, w, h] = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(pgm.toString('latin1', 0, 40));
   const grey = pgm.subarray(header.length);
   return { dpi, offset, at: (x, y) => grey[Math.round(y + offset.y) * Number(w) + Math.round(x + offset.x)], size: [Number(w), Number(h)] };

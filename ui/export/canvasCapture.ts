@@ -18,12 +18,36 @@ export function captureBackground(theme: Theme): string {
   return theme === 'dark' ? '#111827' : '#f9fafb';
 }
 
-/** A wire's wide transparent hover path: it draws nothing, so the picture need not carry 5,000 of them. */
-const INVISIBLE_IN_PICTURE = 'react-flow__edge-interaction';
+/** The wire drawing's canvas: laid into the picture from its own bitmap. */
+const WIRE_CANVAS_CLASS = 'quarnel-wire-canvas';
 
 function isSkipped(node: Node): boolean {
   const classes = (node as Element).classList;
-  return classes !== undefined && (classes.contains(INVISIBLE_IN_PICTURE) || CAPTURE_SKIPPED_CLASSES.some((c) => classes.contains(c)));
+  return classes !== undefined && (classes.contains(WIRE_CANVAS_CLASS) || CAPTURE_SKIPPED_CLASSES.some((c) => classes.contains(c)));
+}
+
+/**
+ * The picture in the window's order: the background, the wire canvas beneath,
+ * the cards over it. The copier draws elements, not a canvas's bitmap in its
+ * place, so the wires are laid in from the live canvas itself.
+ */
+function underlaidWithWires(cards: HTMLCanvasElement, element: HTMLElement, background: string): HTMLCanvasElement {
+  const picture = document.createElement('canvas');
+  picture.width = cards.width;
+  picture.height = cards.height;
+  const context = picture.getContext('2d');
+  if (!context) return cards;
+  context.fillStyle = background;
+  context.fillRect(0, 0, picture.width, picture.height);
+  const wires = element.querySelector<HTMLCanvasElement>(`.${WIRE_CANVAS_CLASS}`);
+  if (wires && wires.width > 0 && wires.height > 0) {
+    const frame = element.getBoundingClientRect();
+    const box = wires.getBoundingClientRect();
+    const scale = cards.width / frame.width;
+    context.drawImage(wires, (box.left - frame.left) * scale, (box.top - frame.top) * scale, box.width * scale, box.height * scale);
+  }
+  context.drawImage(cards, 0, 0);
+  return picture;
 }
 
 /** The canvas element at two image pixels per screen pixel, encoded once for the document. */
@@ -31,13 +55,20 @@ export async function captureCanvas(element: HTMLElement, theme: Theme, libs: Pi
   let start = performance.now();
   // The wire canvas is painted at the picture's own scale while it is taken.
   const restoreWires = shownWireDrawing()?.holdForPicture(CAPTURE_PIXEL_RATIO);
-  const canvas = await withCompactStyles(element, () =>
-    libs.toCanvas(element, {
-      pixelRatio: CAPTURE_PIXEL_RATIO,
-      backgroundColor: captureBackground(theme),
-      filter: (node) => !isSkipped(node),
-    }),
-  ).finally(() => restoreWires?.());
+  let canvas: HTMLCanvasElement;
+  try {
+    const cards = await withCompactStyles(element, () =>
+      libs.toCanvas(element, {
+        pixelRatio: CAPTURE_PIXEL_RATIO,
+        // Clear, so that the wires laid in beneath show between the cards.
+        style: { background: 'transparent' },
+        filter: (node) => !isSkipped(node),
+      }),
+    );
+    canvas = underlaidWithWires(cards, element, captureBackground(theme));
+  } finally {
+    restoreWires?.();
+  }
   markStep('pdf', 'capture', start);
   start = performance.now();
   const picture = await encodeCanvas(canvas);

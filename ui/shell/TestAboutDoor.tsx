@@ -23,7 +23,8 @@ export function TestAboutDoor() {
       await platform.fs.mkdir(folder, { recursive: true });
       statusFile.current = await platform.path.join(folder, 'update-statuses.json');
       window.__quarnelTestDoor = { openAbout: () => setOpen(true), statuses: [] };
-    })();
+      // An exported viewer has no host to keep the statuses: no door there.
+    })().catch(() => undefined);
   }, []);
   const setStatus = (status: string | null) => {
     const statuses = window.__quarnelTestDoor?.statuses ?? [];
