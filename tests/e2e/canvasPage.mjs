@@ -83,6 +83,17 @@ export function wirePoint(session, wanted = null) {
     return null;`, [wanted]);
 }
 
+/** Script text: `canvasPixel(x, y)` is the wire canvas's [r, g, b, a] at a point in canvas units. */
+export const CANVAS_PIXEL = `${TO_WINDOW}
+  const wireCanvas = document.querySelector('.quarnel-wire-canvas');
+  const wireBox = wireCanvas.getBoundingClientRect();
+  const wireScale = wireCanvas.width / wireBox.width;
+  const wireContext = wireCanvas.getContext('2d');
+  const canvasPixel = (x, y) => {
+    const p = toWindow(x, y);
+    return [...wireContext.getImageData(Math.floor((p.x - wireBox.left) * wireScale), Math.floor((p.y - wireBox.top) * wireScale), 1, 1).data];
+  };`;
+
 /** The wire canvas's pixel [r, g, b, a] at a window point (its bitmap is in device pixels). */
 export function wirePixel(session, x, y) {
   return session.execute(`

@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { WINDOW_TITLE, findWindow, openProgramForSuite, pressKeys, waitFor } from './webdriver.mjs';
-import { CLICK, buttonByText, elementId, importNetlist, pointer, screenshot, wirePoint as sharedWirePoint } from './canvasPage.mjs';
+import { CANVAS_PIXEL, CLICK, buttonByText, elementId, importNetlist, pointer, screenshot, wirePoint as sharedWirePoint } from './canvasPage.mjs';
 
 // It reads the wire drawing's model, which only the test build has: make test-shell-testnet.
 const skip = process.env.QUARNEL_TESTNET_DIR ? false : 'needs the test build: make test-shell-testnet';
@@ -156,14 +156,7 @@ test('harness colour codes draw in their table colours, white ones on a black un
   assert.deepEqual(drawn, COLOURS.map(([, stroke, underlay], i) => [i + 1, stroke, underlay]));
   // As painted: across each wire of A at the middle of its longest run, the wire's colour
   // in the middle and, for a white one, black at its sides (the underlay one unit wider each way).
-  const across = await session.execute(`
-    const canvas = document.querySelector('.quarnel-wire-canvas');
-    const box = canvas.getBoundingClientRect();
-    const scale = canvas.width / box.width;
-    const frame = document.querySelector('.react-flow').getBoundingClientRect();
-    const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
-    const ctx = canvas.getContext('2d');
-    const at = (x, y) => [...ctx.getImageData(Math.floor((frame.left + tx + x * zoom - box.left) * scale), Math.floor((frame.top + ty + y * zoom - box.top) * scale), 1, 1).data];
+  const across = await session.execute(`${CANVAS_PIXEL}
     return window.__quarnelWires.wires().filter((w) => w.source === 'A').map((w) => {
       const c = w.course;
       let best = null;
@@ -172,7 +165,7 @@ test('harness colour codes draw in their table colours, white ones on a black un
         if (c[i + 1] === c[i + 3] && (!best || len > best.len)) best = { len, x: (c[i] + c[i + 2]) / 2, y: c[i + 1] };
       }
       const side = w.width / 2 + 0.5;
-      return { id: w.id, stroke: w.stroke, underlay: w.underlay, middle: at(best.x, best.y), side: at(best.x, best.y + side) };
+      return { id: w.id, stroke: w.stroke, underlay: w.underlay, middle: canvasPixel(best.x, best.y), side: canvasPixel(best.x, best.y + side) };
     });`);
   for (const wire of across) {
     const [r, g, b] = wire.stroke.match(/[0-9]+/g).map(Number);

@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
-import { elementId, importNetlist, screenshot, waitForStill } from './canvasPage.mjs';
+import { CANVAS_PIXEL, elementId, importNetlist, screenshot, waitForStill } from './canvasPage.mjs';
 import { pixelDifference } from './pixels.mjs';
 import { openProgramForSuite, waitFor } from './webdriver.mjs';
 
@@ -141,13 +141,7 @@ test('the dimmed drawing is what element opacity 0.14 draws', { skip }, async ()
   // The wires are painted at 0.14: on the middle of each dimmed wire's longest run the
   // wire canvas holds alpha 0.14, or 1 - 0.86² where the underlay lies beneath a white
   // wire (as its two strokes at 0.14 each); a bright one is opaque.
-  const alphas = await session.execute(`
-    const canvas = document.querySelector('.quarnel-wire-canvas');
-    const box = canvas.getBoundingClientRect();
-    const scale = canvas.width / box.width;
-    const frame = document.querySelector('.react-flow').getBoundingClientRect();
-    const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
-    const ctx = canvas.getContext('2d');
+  const alphas = await session.execute(`${CANVAS_PIXEL}
     return window.__quarnelWires.wires().map((w) => {
       const c = w.course;
       let best = null;
@@ -155,9 +149,7 @@ test('the dimmed drawing is what element opacity 0.14 draws', { skip }, async ()
         const len = Math.abs(c[i + 2] - c[i]) + Math.abs(c[i + 3] - c[i + 1]);
         if (!best || len > best.len) best = { len, x: (c[i] + c[i + 2]) / 2, y: (c[i + 1] + c[i + 3]) / 2 };
       }
-      const px = Math.floor((frame.left + tx + best.x * zoom - box.left) * scale);
-      const py = Math.floor((frame.top + ty + best.y * zoom - box.top) * scale);
-      return { id: w.id, opacity: w.opacity, underlay: w.underlay, alpha: ctx.getImageData(px, py, 1, 1).data[3] };
+      return { id: w.id, opacity: w.opacity, underlay: w.underlay, alpha: canvasPixel(best.x, best.y)[3] };
     });`);
   const dim = alphas.filter((a) => a.opacity === 0.14);
   const bright = alphas.filter((a) => a.opacity === 1);

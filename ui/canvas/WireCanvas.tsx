@@ -51,7 +51,8 @@ function WireCanvasView({ wires, handlers }: WireCanvasProps) {
         holder.current?.focus({ preventScroll: true });
       },
     });
-    const stopDoor = installWireTestDoor(made);
+    // The test build's door; the normal page carries none of it.
+    const stopDoor = import.meta.env.VITE_QUARNEL_TEST_DOORS === '1' ? installWireTestDoor(made) : () => {};
     current = made;
     setDrawing(made);
     return () => {

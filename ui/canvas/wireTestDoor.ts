@@ -1,7 +1,6 @@
 // A door for the real-window tests and benchmarks to read the wire drawing
 // (which wire is where, and how it looks now): pixels alone cannot tell which
-// wire they belong to. Only the test build has it, and only in a window
-// driven by WebDriver.
+// wire they belong to. Only the test build installs it.
 import type { DrawnWireModel, WireDrawing } from './wireDrawing';
 
 export interface WireTestDoor {
@@ -17,8 +16,6 @@ declare global {
 }
 
 export function installWireTestDoor(drawing: WireDrawing): () => void {
-  if (import.meta.env.VITE_QUARNEL_TEST_DOORS !== '1') return () => {};
-  if (typeof navigator === 'undefined' || navigator.webdriver !== true) return () => {};
   const door: WireTestDoor = {
     wires: () => drawing.model(),
     at: (x, y) => drawing.wireAt(x, y)?.id ?? null,
