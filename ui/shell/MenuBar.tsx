@@ -115,14 +115,28 @@ export function MenuBar() {
   // One field, so moving nodes does not draw the bar again.
   const isNodesLocked = useHarnessStore((s) => s.isNodesLocked);
 
+  // A save, a re-import or an update check may answer after the bar has gone (the
+  // badge hides on a timer): a bar that is no longer mounted takes no state.
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+  const whileMounted =
+    <T,>(set: (value: T) => void) =>
+    (value: T) => {
+      if (mounted.current) set(value);
+    };
   // The setters never change; the handlers read the stores when they run.
   const lends = useRef<MenuBarLends>({
-    setFileMenuOpen,
-    setToolsMenuOpen,
-    setExportMenuOpen,
-    setShowSavedBadge,
-    setReimportSummary,
-    setUpdateStatus,
+    setFileMenuOpen: whileMounted(setFileMenuOpen),
+    setToolsMenuOpen: whileMounted(setToolsMenuOpen),
+    setExportMenuOpen: whileMounted(setExportMenuOpen),
+    setShowSavedBadge: whileMounted(setShowSavedBadge),
+    setReimportSummary: whileMounted(setReimportSummary),
+    setUpdateStatus: whileMounted(setUpdateStatus),
   }).current;
 
   useEffect(() => {

@@ -58,6 +58,24 @@ describe('the menu bar with its handlers', () => {
     expect(saveDialogs()).toHaveLength(1);
   });
 
+  it('the saved badge hiding after the bar and its page have gone takes no state', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const { unmount } = render(<MenuBar />);
+    fake.dialogAnswers.save.push('/home/user/Documents/first.qnl');
+    choose('File', 'Save As...');
+    await vi.waitFor(() => expect(document.querySelector('[data-saved-badge]')!.className).toContain('opacity-100'), {
+      timeout: 30_000,
+    });
+    unmount();
+    // As when the test page is torn down before the badge's timer fires.
+    vi.stubGlobal('window', undefined);
+    try {
+      expect(() => vi.runAllTimers()).not.toThrow();
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
   it('Ctrl+N empties both stores, closes the File menu and toasts; File > New Project does not toast', async () => {
     render(<MenuBar />);
     fireEvent.click(screen.getByRole('button', { name: 'File' }));
