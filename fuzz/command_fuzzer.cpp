@@ -136,8 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         answer = std::move(reply);
                                       });
   if (!routed || answers != 1) __builtin_trap();
-  if (answer.ok && !nlohmann::json::accept(answer.text)) __builtin_trap();
-  // The page receives the answer as a string made from UTF-8.
-  if (json_message && !sheet::is_valid_utf8(answer.text)) __builtin_trap();
+  // A file's text is answered as it is, never parsed as JSON; every other answer is JSON.
+  if (answer.ok && !answer.plain && !nlohmann::json::accept(answer.text)) __builtin_trap();
+  // The page receives the answer as a string made from UTF-8 (a file's text on either path).
+  if ((json_message || answer.plain) && !sheet::is_valid_utf8(answer.text)) __builtin_trap();
   return 0;
 }

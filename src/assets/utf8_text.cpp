@@ -1,5 +1,8 @@
 #include "utf8_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace quarnel {
 namespace {
 
@@ -12,54 +15,73 @@ int hex_value(char c) {
   return -1;
 }
 
+// The length of the well-formed sequence that starts at the non-ASCII byte at
+// `at`, or 0; `prefix` gets the length of its maximal subpart (what one
+// replacement stands for). The second byte's bounds leave out overlong forms,
+// surrogates and code points above U+10FFFF.
+std::size_t sequence_length(std::string_view s, std::size_t at, std::size_t* prefix) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(at);
+  std::size_t need;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    need = 1;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    need = 2;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    need = 3;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    *prefix = 1;
+    return 0;
+  }
+  std::size_t j = at + 1;
+  std::size_t got = 0;
+  while (got < need && j < s.size()) {
+    const unsigned char c = byte(j);
+    if (c < (got == 0 ? lo : 0x80) || c > (got == 0 ? hi : 0xBF)) break;
+    ++j;
+    ++got;
+  }
+  *prefix = j - at;
+  return got == need ? j - at : 0;
+}
+
 }  // namespace
 
 std::string utf8_lossy(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  std::size_t i = 0;
   const std::size_t n = s.size();
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  std::size_t kept = 0;  // start of the well-formed run not yet copied
+  std::size_t i = 0;
   while (i < n) {
-    unsigned char b = byte(i);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
+    // A whole file is mostly ASCII: step over it eight bytes at a time.
+    while (n - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
       ++i;
       continue;
     }
-    std::size_t need;
-    unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      out += kReplacement;
-      ++i;
+    std::size_t prefix = 0;
+    if (std::size_t length = sequence_length(s, i, &prefix)) {
+      i += length;
       continue;
     }
-    std::size_t j = i + 1;
-    std::size_t got = 0;
-    while (got < need && j < n) {
-      unsigned char c = byte(j);
-      unsigned char l = got == 0 ? lo : 0x80, h = got == 0 ? hi : 0xBF;
-      if (c < l || c > h) break;
-      ++j;
-      ++got;
-    }
-    if (got == need) {
-      out.append(s.substr(i, j - i));
-    } else {
-      out += kReplacement;  // one replacement for the maximal subpart
-    }
-    i = j;
+    out.append(s.substr(kept, i - kept));
+    out += kReplacement;  // one replacement for the maximal subpart
+    i += prefix;
+    kept = i;
   }
+  out.append(s.substr(kept));
   return out;
 }
 

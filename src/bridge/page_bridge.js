@@ -46,35 +46,43 @@
     if (fn) fn(value);
   }
 
-  // The host answers a script message with [true, "<JSON>"] or
+  // The host answers a script message with [true, "<JSON>"],
+  // [true, "<text>", "text"] (a file's text, taken as it is) or
   // [false, "<text>"] (a large reply is never copied to be prefixed), and a
-  // raw-bytes request with the text "ok:<JSON>" or "err:<text>". Anything
-  // else is no answer, and the call stays pending.
+  // raw-bytes request with the text "ok:<JSON>", "text:<text>" or
+  // "err:<text>". Anything else is no answer, and the call stays pending.
   function deliver(answer, callback, error) {
-    var ok, text;
-    if (Array.isArray(answer) && answer.length === 2 && typeof answer[0] === 'boolean') {
+    var ok, text, plain = false;
+    if (Array.isArray(answer) && typeof answer[0] === 'boolean' &&
+        (answer.length === 2 || (answer.length === 3 && answer[0] && answer[2] === 'text'))) {
       ok = answer[0];
       text = answer[1];
+      plain = answer.length === 3;
     } else if (typeof answer === 'string' && answer.slice(0, 3) === 'ok:') {
       ok = true;
       text = answer.slice(3);
+    } else if (typeof answer === 'string' && answer.slice(0, 5) === 'text:') {
+      ok = true;
+      plain = true;
+      text = answer.slice(5);
     } else if (typeof answer === 'string' && answer.slice(0, 4) === 'err:') {
       ok = false;
       text = answer.slice(4);
     }
     if (typeof text !== 'string') return;
-    if (ok) run(callback, JSON.parse(text));
+    if (ok) run(callback, plain ? text : JSON.parse(text));
     else run(error, text);
   }
 
-  function isBytes(args) {
-    return args instanceof Uint8Array || args instanceof ArrayBuffer;
+  // A payload: bytes, or a text that goes as UTF-8 (a whole project).
+  function isPayload(args) {
+    return args instanceof Uint8Array || args instanceof ArrayBuffer || typeof args === 'string';
   }
 
-  // Bytes go as the body of a POST to our own scheme; everything else as one
-  // script message.
+  // A payload goes as the body of a POST to our own scheme, which carries it
+  // far faster than a script message; everything else as one script message.
   function send(cmd, args, options, callback, error) {
-    if (isBytes(args)) {
+    if (isPayload(args)) {
       return fetch('/__ipc/' + encodeURIComponent(cmd), {
         method: 'POST',
         body: args,

@@ -20,11 +20,11 @@ std::string page_bridge_script(std::string_view invoke_key) {
 std::string_view page_alert_script() { return page_alert_js(); }
 std::string_view page_links_script() { return page_links_js(); }
 
-std::string answer_text(bool ok, std::string_view text) {
-  std::string_view prefix = ok ? "ok:" : "err:";
+std::string answer_text(const CommandReply& reply) {
+  std::string_view prefix = !reply.ok ? "err:" : reply.plain ? "text:" : "ok:";
   std::string answer;
-  answer.reserve(prefix.size() + text.size());
-  answer.append(prefix).append(text);
+  answer.reserve(prefix.size() + reply.text.size());
+  answer.append(prefix).append(reply.text);
   return answer;
 }
 

@@ -6,13 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "calls/command_call.h"
+
 namespace quarnel {
 
 std::string page_bridge_script(std::string_view invoke_key);
 std::string_view page_alert_script();
 std::string_view page_links_script();
 
-// The form in which both transports carry an answer: "ok:<JSON>" or "err:<text>".
-std::string answer_text(bool ok, std::string_view text);
+// The form in which the raw-bytes path carries an answer: "ok:<JSON>",
+// "text:<plain text>" or "err:<text>".
+std::string answer_text(const CommandReply& reply);
 
 }  // namespace quarnel

@@ -192,7 +192,7 @@ class RequestReply {
  public:
   explicit RequestReply(WebKitURISchemeRequest* request)
       : request_(GObjectPtr<WebKitURISchemeRequest>(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)))) {}
-  void answer(const CommandReply& reply) { finish_request(request_.get(), 200, answer_text(reply.ok, reply.text)); }
+  void answer(const CommandReply& reply) { finish_request(request_.get(), 200, answer_text(reply)); }
 
  private:
   GObjectPtr<WebKitURISchemeRequest> request_;

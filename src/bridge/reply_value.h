@@ -1,6 +1,7 @@
 #pragma once
-// The value that answers a script message: [true, "<JSON>"] or
-// [false, "<text>"]. A sheet's rows can be hundreds of megabytes: the text
+// The value that answers a script message: [true, "<JSON>"],
+// [true, "<plain text>", "text"] (a file's text, which the page takes as it
+// is) or [false, "<text>"]. A sheet's rows can be hundreds of megabytes: the text
 // goes to the script engine as it is, neither prefixed nor copied by us.
 
 #include <jsc/jsc.h>

@@ -26,14 +26,18 @@ struct CommandCall {
   std::string invoke_key;
 };
 
-// Success carries the reply as JSON text (a sheet's rows arrive already written);
-// failure carries the plain error text.
+// Success carries the reply as JSON text (a sheet's rows arrive already written),
+// or as plain text when the reply is a file's text: the page takes that as it
+// is, with no JSON string to write here and parse there. Failure carries the
+// plain error text.
 struct CommandReply {
   bool ok = false;
   std::string text;
+  bool plain = false;
 
-  static CommandReply success(std::string json_text) { return {true, std::move(json_text)}; }
-  static CommandReply failure(std::string error_text) { return {false, std::move(error_text)}; }
+  static CommandReply success(std::string json_text) { return {true, std::move(json_text), false}; }
+  static CommandReply plain_text(std::string text) { return {true, std::move(text), true}; }
+  static CommandReply failure(std::string error_text) { return {false, std::move(error_text), false}; }
 };
 
 // The page's pair of reply slots as seen from the host: answered exactly once.
@@ -48,6 +52,7 @@ class Reply {
 
   void send(CommandReply reply) const;
   void succeed(std::string json_text) const { send(CommandReply::success(std::move(json_text))); }
+  void succeed_text(std::string text) const { send(CommandReply::plain_text(std::move(text))); }
   void fail(std::string error_text) const { send(CommandReply::failure(std::move(error_text))); }
   // A file name from the system need not be UTF-8: such bytes reach the page as
   // U+FFFD instead of failing the dump (a dialog answers outside any handler).

@@ -8,7 +8,6 @@
 #include "calls/call_args.h"
 #include "platform/atomic_write.h"
 #include "sheet/shared/file_handle.h"
-#include "sheet/shared/json_text.h"
 #include "sheet/shared/os_error.h"
 
 namespace quarnel {
@@ -55,6 +54,14 @@ void reply_written(const Status& written, const Reply& reply) {
   }
 }
 
+// A payload call's bytes written to the path that travels in its options.
+void write_payload(ModuleContext& context, std::string_view command, const CommandCall& call, const RawBytes& bytes,
+                   const Reply& reply) {
+  auto path = checked_path(context, command, CallArgs(call.options), FsAccess::read_write, reply);
+  if (!path) return;
+  reply_written(write_file_atomically(*path, bytes.data), reply);
+}
+
 }  // namespace
 
 std::string decode_text(std::string_view bytes) {
@@ -92,17 +99,15 @@ void fs_read_text_file(ModuleContext& context, std::string_view command, const C
   if (!path) return;
   auto bytes = read_whole_file(*path);
   if (!bytes) return reply.fail(bytes.error());
-  // Decoded text is valid UTF-8, so it goes straight into a JSON string: the
-  // general serialiser checks every character again, seconds for a large project.
-  const std::string text = decode_text(bytes.value());
-  std::string answer;
-  answer.reserve(sheet::json_string_length(text));
-  sheet::append_json_string(answer, text);
-  reply.succeed(std::move(answer));
+  // As plain text: no JSON string of a whole project to write here and to
+  // parse again in the page.
+  reply.succeed_text(decode_text(bytes.value()));
 }
 
 void fs_write_text_file(ModuleContext& context, std::string_view command, const CommandCall& call,
                         const Reply& reply) {
+  // A large text (a project) comes as the payload, its path in the call options.
+  if (const auto* bytes = std::get_if<RawBytes>(&call.args)) return write_payload(context, command, call, *bytes, reply);
   auto contents = ArgReader(command, call.args).string("contents");
   if (!contents) return reply.fail(contents.error());
   auto path = checked_path(context, command, call.args, FsAccess::read_write, reply);
@@ -116,9 +121,7 @@ void fs_write_file(ModuleContext& context, std::string_view command, const Comma
   if (!bytes) {
     return reply.fail(ArgReader(command, call.args).reject("contents", "expected a bytes payload").text);
   }
-  auto path = checked_path(context, command, CallArgs(call.options), FsAccess::read_write, reply);
-  if (!path) return;
-  reply_written(write_file_atomically(*path, bytes->data), reply);
+  write_payload(context, command, call, *bytes, reply);
 }
 
 }  // namespace quarnel

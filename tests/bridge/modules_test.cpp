@@ -40,7 +40,7 @@ TEST_F(ModulesTest, WriteThenReadInDocuments) {
   EXPECT_EQ(call("plugin:fs|exists", json{{"path", file}}), ok("false"));
   EXPECT_EQ(call("plugin:fs|write_text_file", json{{"path", file}, {"contents", "ID,From\n1,J1\n"}}), ok("null"));
   EXPECT_EQ(call("plugin:fs|exists", json{{"path", file}}), ok("true"));
-  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", file}}), ok(json_text("ID,From\n1,J1\n")));
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", file}}), plain("ID,From\n1,J1\n"));
   const std::string folder = in_documents("Quarnel_Example_Project");
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", folder}}),
             err("failed to read file " + folder + ": Is a directory (os error 21)"));
@@ -68,11 +68,11 @@ TEST_F(ModulesTest, ReadTextSkipsTheByteOrderMarkAndReplacesInvalidBytes) {
   EXPECT_EQ(decode_text("\xE2\x82z"), "\xEF\xBF\xBDz");
   write_text(in_documents("bom.csv"), "\xEF\xBB\xBFWire\xFE");
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("bom.csv")}}),
-            ok(json_text("Wire\xEF\xBF\xBD")));
-  // Every character a JSON string escapes, beside text that passes as it is.
+            plain("Wire\xEF\xBF\xBD"));
+  // Every character a JSON string would escape comes back as it was.
   const std::string awkward("{\"a\\b\"}\x01\x1F\b\f\n\r\t\0\x7F\xE2\x80\xA8\xF0\x9F\x94\x8C" "12345678\"", 32);
   write_text(in_documents("awkward.qnl"), awkward);
-  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("awkward.qnl")}}), ok(json_text(awkward)));
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("awkward.qnl")}}), plain(awkward));
 }
 
 TEST_F(ModulesTest, MkdirFailuresAndPlainMkdir) {
@@ -87,17 +87,36 @@ TEST_F(ModulesTest, MkdirFailuresAndPlainMkdir) {
             err("invalid args `recursive` for command `mkdir`: invalid type: string \"yes\", expected a boolean"));
 }
 
-TEST_F(ModulesTest, WriteFileTakesBytesWithThePathInTheOptions) {
-  const std::string pdf = in_documents("Build_Export.pdf");
+// A file, or a whole project's text, as the payload of the raw-bytes path: the
+// path in the options passes the same scope as a named argument does.
+TEST_F(ModulesTest, WritesTakeAPayloadWithThePathInTheOptions) {
   std::string bytes("%PDF-1.7\0\xFF\x01", 11);
-  EXPECT_EQ(call("plugin:fs|write_file", RawBytes{bytes}, json{{"path", pdf}}), ok("null"));
-  EXPECT_EQ(read_text(pdf), bytes);
-  EXPECT_EQ(call("plugin:fs|write_file", RawBytes{bytes}, json{{"path", elsewhere("x.pdf")}}),
-            err("forbidden path: " + elsewhere("x.pdf")));
-  EXPECT_EQ(call("plugin:fs|write_file", json{{"path", pdf}}),
+  for (const std::string command : {"write_file", "write_text_file"}) {
+    const std::string name = "plugin:fs|" + command;
+    const std::string file = in_documents(command + ".out");
+    EXPECT_EQ(call(name, RawBytes{bytes}, json{{"path", file}}), ok("null")) << command;
+    EXPECT_EQ(read_text(file), bytes) << command;
+    EXPECT_EQ(call(name, RawBytes{bytes}, json{{"path", elsewhere("x.qnl")}}),
+              err("forbidden path: " + elsewhere("x.qnl")))
+        << command;
+    EXPECT_FALSE(fs::exists(elsewhere("x.qnl"))) << command;
+    EXPECT_EQ(call(name, RawBytes{bytes}),
+              err("invalid args `path` for command `" + command + "`: command " + command + " missing required key path"))
+        << command;
+    EXPECT_EQ(call(name, RawBytes{bytes}, json{{"path", 7}}),
+              err("invalid args `path` for command `" + command + "`: invalid type: integer `7`, expected a string"))
+        << command;
+  }
+  EXPECT_EQ(call("plugin:fs|write_file", json{{"path", in_documents("a.pdf")}}),
             err("invalid args `contents` for command `write_file`: expected a bytes payload"));
-  EXPECT_EQ(call("plugin:fs|write_file", RawBytes{bytes}),
-            err("invalid args `path` for command `write_file`: command write_file missing required key path"));
+  // A picked file is allowed; its neighbour is not.
+  const std::string picked = elsewhere("saved.qnl");
+  harness.desktop.save_answers.push_back(picked);
+  EXPECT_EQ(call("plugin:dialog|save", json{{"defaultPath", "Untitled_Harness.qnl"}}), ok(json_text(picked)));
+  EXPECT_EQ(call("plugin:fs|write_text_file", RawBytes{"{}"}, json{{"path", picked}}), ok("null"));
+  EXPECT_EQ(read_text(picked), "{}");
+  EXPECT_EQ(call("plugin:fs|write_text_file", RawBytes{"{}"}, json{{"path", elsewhere("other.qnl")}}),
+            err("forbidden path: " + elsewhere("other.qnl")));
 }
 
 TEST_F(ModulesTest, ForbiddenPathsTouchNothing) {
@@ -130,7 +149,7 @@ TEST_F(ModulesTest, OpenDialogAddsThePickedFileToTheScope) {
   EXPECT_EQ(request.filters[0].extensions, (std::vector<std::string>{"csv", "xlsx"}));
   EXPECT_EQ(request.default_path, harness.folders.document);
 
-  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", picked}}), ok(json_text("ID\n1\n")));
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", picked}}), plain("ID\n1\n"));
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", sibling}}), err("forbidden path: " + sibling));
   EXPECT_EQ(call("plugin:fs|exists", json{{"path", outside.string()}}), ok("true"));
   EXPECT_EQ(call("plugin:fs|mkdir", json{{"path", outside.string()}, {"recursive", true}}),

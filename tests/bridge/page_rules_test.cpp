@@ -50,8 +50,9 @@ TEST(PageScripts, TheBridgeCarriesTheRunsKeyAsAStringLiteral) {
   EXPECT_EQ(script.find("__QUARNEL_INVOKE_KEY__"), std::string::npos);
   EXPECT_NE(page_alert_script().find("plugin:dialog|message"), std::string::npos);
   EXPECT_NE(page_links_script().find("plugin:shell|open"), std::string::npos);
-  EXPECT_EQ(answer_text(true, "[1]"), "ok:[1]");
-  EXPECT_EQ(answer_text(false, "Command x not found"), "err:Command x not found");
+  EXPECT_EQ(answer_text(CommandReply::success("[1]")), "ok:[1]");
+  EXPECT_EQ(answer_text(CommandReply::plain_text("{\n  \"version\": 1")), "text:{\n  \"version\": 1");
+  EXPECT_EQ(answer_text(CommandReply::failure("Command x not found")), "err:Command x not found");
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 
 namespace quarnel {
 
-inline bool operator==(const CommandReply& a, const CommandReply& b) { return a.ok == b.ok && a.text == b.text; }
+inline bool operator==(const CommandReply& a, const CommandReply& b) {
+  return a.ok == b.ok && a.text == b.text && a.plain == b.plain;
+}
 inline void PrintTo(const CommandReply& reply, std::ostream* out) {
-  *out << (reply.ok ? "success " : "failure ") << reply.text;
+  *out << (!reply.ok ? "failure " : reply.plain ? "text " : "success ") << reply.text;
 }
 
 }  // namespace quarnel
@@ -24,6 +26,7 @@ inline void PrintTo(const CommandReply& reply, std::ostream* out) {
 namespace quarnel::testing {
 
 inline CommandReply ok(std::string json_text) { return CommandReply::success(std::move(json_text)); }
+inline CommandReply plain(std::string text) { return CommandReply::plain_text(std::move(text)); }
 inline CommandReply err(std::string text) { return CommandReply::failure(std::move(text)); }
 
 // Answers dialogs from what the test queued; records what was asked.

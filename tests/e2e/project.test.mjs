@@ -169,12 +169,23 @@ test('a project saved and opened through the native dialogs comes back with the 
   await waitFor(() => page("return document.querySelectorAll('.react-flow__node').length === 11"), { what: 'the 11 connectors' });
   const moved = await dragConnector('JS100', 140, 70);
   savedPositions = await positions();
+  // A search text beyond ASCII is saved with the project.
+  const search = 'Stecker µ–Ü';
+  const input = Object.values(await page("return document.getElementById('search-input')"))[0];
+  await session.request('POST', `/element/${input}/value`, { text: search });
+  await waitFor(() => page("return document.getElementById('search-input').value === arguments[0]", [search]), { what: 'the search text' });
 
   const saved = join(documents, 'saved_harness.qnl');
   await chooseMenu(session, 'File', 'Save As...');
   await pasteIntoChooser(display, await nextDialog(), saved, { locationBar: false });
   await waitFor(async () => existsSync(saved) && (await remembered('quarnel-current-project-path')) === saved, { what: 'the saved project' });
-  const entries = Object.fromEntries(JSON.parse(readFileSync(saved, 'utf8')).harnessState.nodes.map((n) => [n.id, n.position]));
+  // The file is the page's two-space JSON as UTF-8, byte for byte: no mark, no prefix, no quoting.
+  const savedText = readFileSync(saved, 'utf8');
+  const savedProject = JSON.parse(savedText);
+  assert.deepEqual([...readFileSync(saved).subarray(0, 2)], [0x7b, 0x0a]);
+  assert.equal(savedText, JSON.stringify(savedProject, null, 2));
+  assert.equal(savedProject.harnessState.searchQuery, search);
+  const entries = Object.fromEntries(savedProject.harnessState.nodes.map((n) => [n.id, n.position]));
   assertSamePositions(entries, { JS100: moved });
   assertSamePositions(entries, savedPositions);
 

@@ -161,8 +161,14 @@ export class FakePlatform implements Platform {
   }
 
   private async call(cmd: string, args: InvokeArgs, options: InvokeOptions): Promise<unknown> {
-    // What crosses the bridge is JSON (or bytes); so is what the fake sees.
-    const sent = args instanceof Uint8Array ? args : JSON.parse(JSON.stringify(args));
+    // What crosses the bridge is JSON or bytes (a text payload as UTF-8); so is what the fake sees.
+    // The encoder's bytes may belong to another realm (jsdom's): copied into this one.
+    const sent =
+      args instanceof Uint8Array
+        ? args
+        : typeof args === 'string'
+          ? new Uint8Array(encoder.encode(args))
+          : JSON.parse(JSON.stringify(args));
     const sentOptions = JSON.parse(JSON.stringify(options));
     this.calls.push({ cmd, args: sent, options: sentOptions });
     await Promise.resolve();
@@ -211,7 +217,8 @@ export class FakePlatform implements Platform {
         if (!bytes) throw `failed to read file ${path}: ${OS_ERRORS.notFound}`;
         return new TextDecoder('utf-8').decode(bytes);
       },
-      'plugin:fs|write_text_file': (args) => {
+      'plugin:fs|write_text_file': (args, options) => {
+        if (args instanceof Uint8Array) return this.write(fsPath('write_text_file', options, 'readWrite'), args.slice());
         const contents = new ArgReader('write_text_file', args).string('contents');
         this.write(fsPath('write_text_file', args, 'readWrite'), encoder.encode(contents));
       },

@@ -29,7 +29,7 @@ describe('host transport', () => {
     await platform.process.relaunch();
     expect(invoke.mock.calls).toEqual([
       ['plugin:fs|write_file', bytes, { path: '/d/a.pdf' }],
-      ['plugin:fs|write_text_file', { path: '/d/a.qnl', contents: '{}' }, {}],
+      ['plugin:fs|write_text_file', '{}', { path: '/d/a.qnl' }],
       ['plugin:fs|mkdir', { path: '/d/x', recursive: true }, {}],
       ['plugin:dialog|open', { filters: [{ name: 'Quarnel Project', extensions: ['qnl'] }] }, {}],
       ['plugin:dialog|message', { message: 'Saved', kind: 'info' }, {}],

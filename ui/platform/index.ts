@@ -6,9 +6,12 @@
 import { hostPlatform } from './host';
 import type { UpdaterModule } from './updater';
 
-/** JSON named arguments, or raw bytes for calls that carry binary data. */
-export type InvokeArgs = Record<string, unknown> | Uint8Array;
-/** Named values that travel beside a bytes payload (a write's path). */
+/**
+ * JSON named arguments, or a payload for calls that carry a file's contents:
+ * raw bytes, or a text that travels as its UTF-8 bytes.
+ */
+export type InvokeArgs = Record<string, unknown> | Uint8Array | string;
+/** Named values that travel beside a payload (a write's path). */
 export type InvokeOptions = Record<string, unknown>;
 
 /** Resolves with the command's JSON reply; rejects with its plain error text (a string). */

@@ -98,7 +98,13 @@ describe('page bridge', () => {
     await expect(bridge().invoke('parse_spreadsheet', { path: '/a.csv' })).resolves.toEqual([{ ID: 'W1' }]);
     answer = async () => [false, 'Empty sheet'];
     await expect(bridge().invoke('parse_spreadsheet', { path: '/a.xlsx' })).rejects.toBe('Empty sheet');
-    for (const other of [[true], ['ok', '1'], [1, '1'], [true, 1], { 0: true, 1: '1', length: 2 }]) {
+    // A file's text comes as it is, never parsed as JSON.
+    answer = async () => [true, '{\n  "version": 1', 'text'];
+    await expect(bridge().invoke('plugin:fs|read_text_file', { path: '/a.qnl' })).resolves.toBe('{\n  "version": 1');
+    answer = async () => [true, '"quoted"', 'text'];
+    await expect(bridge().invoke('plugin:fs|read_text_file', { path: '/a.qnl' })).resolves.toBe('"quoted"');
+    const others = [[true], ['ok', '1'], [1, '1'], [true, 1], { 0: true, 1: '1', length: 2 }, [false, 'x', 'text'], [true, 'x', 'json'], [true, 'x', 'text', 1]];
+    for (const other of others) {
       answer = async () => other;
       expect(await state(bridge().invoke('x', {}))).toBe('pending');
     }
@@ -127,6 +133,21 @@ describe('page bridge', () => {
     await expect(bridge().invoke('plugin:fs|write_file', bytes, { path: '/x' })).rejects.toBe('forbidden path: /x');
     fetchAnswer = { status: 403, text: '' };
     expect(await state(bridge().invoke('plugin:fs|write_file', bytes, { path: '/x' }))).toBe('pending');
+  });
+
+  it('sends a text payload as the body of such a POST, and takes a text answer as it is', async () => {
+    const project = '{\n  "version": 1\n}';
+    fetchAnswer = { status: 200, text: 'ok:null' };
+    await expect(bridge().invoke('plugin:fs|write_text_file', project, { path: '/d/a.qnl' })).resolves.toBeNull();
+    expect(sent).toHaveLength(0);
+    const { url, init } = fetchCalls[0];
+    expect(url).toBe('/__ipc/plugin%3Afs%7Cwrite_text_file');
+    expect(init.body).toBe(project);
+    const headers = init.headers as Record<string, string>;
+    expect(headers['Quarnel-Invoke-Key']).toBe(KEY);
+    expect(JSON.parse(decodeURIComponent(headers['Quarnel-Options']))).toEqual({ path: '/d/a.qnl' });
+    fetchAnswer = { status: 200, text: 'text:{"a": 1}' };
+    await expect(bridge().invoke('plugin:fs|write_text_file', project, { path: '/d/a.qnl' })).resolves.toBe('{"a": 1}');
   });
 
   it('hands the host events to the channel they name, only with the run key, until it is closed', () => {

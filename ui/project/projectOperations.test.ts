@@ -144,7 +144,7 @@ describe('saveProjectAs and saveProject', () => {
     fake.dialogAnswers.save.push(path);
     await saveProjectAs(context);
     const saved = fake.readText(path);
-    vi.spyOn(fake.fs, 'writeFile').mockRejectedValue('No space left on device (os error 28)');
+    vi.spyOn(fake.fs, 'writeTextFile').mockRejectedValue('No space left on device (os error 28)');
     useHarnessStore.getState().setSearchQuery('lost');
     useAppStore.setState({ lastSavedTime: null });
     context.badge.length = 0;

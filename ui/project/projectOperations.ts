@@ -56,10 +56,10 @@ async function rememberFolderOf(platform: Platform, path: string): Promise<void>
   }
 }
 
-/** The project text as UTF-8 bytes: the bridge carries bytes far faster than a text argument. */
+/** The project text goes to the host as a payload: the bridge carries it far faster than a text argument. */
 export async function writeProject(platform: Platform, path: string): Promise<void> {
   const start = performance.now();
-  await platform.fs.writeFile(path, new TextEncoder().encode(serializeProject()));
+  await platform.fs.writeTextFile(path, serializeProject());
   markStep('project', 'save', start);
 }
 
