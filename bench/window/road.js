@@ -75,6 +75,28 @@
     }
   }).observe(document.body, { attributes: true, attributeFilter: ['data-phase'], subtree: true, childList: true });
 
+  // Marks since t0 (road:<step>, as a page built for a probe sets them; road:frame, each frame of
+  // the road): first and last time of each step and how many, and every frame's time.
+  function steps(t0) {
+    const out = {};
+    for (const m of performance.getEntriesByType('mark')) {
+      if (!m.name.startsWith('road:') || m.startTime < t0) continue;
+      const name = m.name.slice(5);
+      const t = Math.round(m.startTime - t0);
+      if (name === 'frame') {
+        (out.frames ??= []).push(t);
+        continue;
+      }
+      const s = (out[name] ??= [t, t, 0]);
+      s[1] = t;
+      s[2]++;
+    }
+    performance.clearMarks();
+    const frames = out.frames;
+    delete out.frames;
+    return (frames ? `frames:${frames.join(',')} ` : '') + Object.entries(out).sort((a, b) => a[1][0] - b[1][0]).map(([k, [a, b, n]]) => (n > 1 ? `${k}:${a}..${b}x${n}` : `${k}:${a}`)).join(' ');
+  }
+
   window.__road = {
     phase: phase(),
     replyChars: 0,
@@ -84,19 +106,27 @@
       const end = await until(() => phase() === 'SANITIZE' && last('picked') !== undefined, 'the mapping screen');
       const t0 = last('picked');
       const at = (name) => (last(name) ?? NaN) - t0;
-      return { total: end - t0, read_sent: at('read_sent'), read_answered: at('read_answered'), reply_parsed: at('reply_parsed'), screen: at('phase_SANITIZE'), chars: window.__road.replyChars };
+      return { total: end - t0, read_sent: at('read_sent'), read_answered: at('read_answered'), reply_parsed: at('reply_parsed'), screen: at('phase_SANITIZE'), chars: window.__road.replyChars, steps: steps(t0) };
     },
     /** Clicks `button` (by its text) and times to the diagram shown with its wires. */
     async generate(text) {
       const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
       if (!button) throw new Error(`no button ${text}`);
       const t0 = performance.now();
+      performance.clearMarks();
+      let ticking = true;
+      const tick = () => {
+        performance.mark('road:frame');
+        if (ticking) requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
       button.click();
       const clicked = performance.now() - t0;
       const phaseSeen = (await until(() => phase() === 'VISUALIZER', 'the visualizer')) - t0;
       const cards = (await until(nodesInView, 'the cards in view')) - t0;
       const end = (await until(wiresDrawn, 'the wires')) - t0;
-      return { total: end, click_handled: clicked, visualizer_shown: phaseSeen, cards_in_view: cards };
+      ticking = false;
+      return { total: end, click_handled: clicked, visualizer_shown: phaseSeen, cards_in_view: cards, steps: steps(t0) };
     },
   };
 })();

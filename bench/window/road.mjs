@@ -52,8 +52,11 @@ function status(pid) {
 }
 const field = (text, name) => new RegExp(`^${name}:\\s*(\\S+)`, 'm').exec(text)?.[1];
 
-/** Peak resident memory (MB) of the web processes under the WebDriver on `driverUrl`. */
-export function webProcessPeakMb(driverUrl) {
+/**
+ * Peak resident memory (MB) of the web processes under the WebDriver on
+ * `driverUrl`; with `now`, their largest resident memory at this moment.
+ */
+export function webProcessPeakMb(driverUrl, { now = false } = {}) {
   const port = new URL(driverUrl).port;
   const procs = readdirSync('/proc').filter((p) => /^\d+$/.test(p));
   const cmdline = (pid) => {
@@ -76,7 +79,7 @@ export function webProcessPeakMb(driverUrl) {
   for (const pid of procs) {
     const text = status(pid);
     if (field(text, 'Name') !== 'WebKitWebProces' || !descends(pid)) continue;
-    peakKb = Math.max(peakKb, Number(field(text, 'VmHWM') ?? 0));
+    peakKb = Math.max(peakKb, Number(field(text, now ? 'VmRSS' : 'VmHWM') ?? 0));
   }
   if (peakKb === 0) throw new Error('road: no web process found');
   return peakKb / 1024;

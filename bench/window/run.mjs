@@ -73,21 +73,28 @@ async function webkitRun(harness, shots) {
     );
     const mainWindow = await findWindow(display, WINDOW_TITLE);
     const road = {};
+    // Where the memory goes: the web process's resident memory after each step, with the trace.
+    const memory = (step) => trace && console.log('trace memory', step, fmt(webProcessPeakMb(program.driver.url, { now: true })), 'peak', fmt(webProcessPeakMb(program.driver.url)));
     await startRoad(session);
+    memory('start');
     await session.click(await button('Browse Files'));
     await pasteIntoChooser(display, await waitForDialog(display, mainWindow), file);
     road.pick_to_mapping = await pickToMapping(session);
+    memory('mapping');
     await button('Generate Diagram');
     road.generate_to_drawn = await generateToDrawn(session);
+    memory('drawn');
     await session.execute(DRIVER);
     await waitFor(() => session.execute('return window.__windowBench.ready()'), { what: 'the diagram', timeoutMs: 300000 });
     const size = await session.execute('return { width: innerWidth, height: innerHeight }');
     const figures = {};
     if (probe) console.log('probe', JSON.stringify(await session.executeAsync(readFileSync(probe, 'utf8'), [])));
+    if (probe) memory('probe');
     for (const action of chosen(await session.execute('return window.__windowBench.actions'))) {
       const result = await session.executeAsync('window.__windowBench.run(arguments[0]).then(arguments[1])', [action]);
       if (result.error) throw new Error(`webkit ${action}_${harness.n}: ${result.error}`);
       figures[action] = result.value;
+      memory(action);
       if (trace) console.log('trace', action, (await session.execute('const t = window.__trace; window.__trace = []; return t')).join(' '));
       if (action === 'search' || action === 'collapse_all') {
         writeFileSync(join(shots, `window-${harness.n}-after-${action}.png`), await session.screenshot());
@@ -99,7 +106,9 @@ async function webkitRun(harness, shots) {
       writeFileSync(join(shots, `window-${harness.n}-${state}.png`), await session.screenshot());
     }
     road.edit_mapping = await editMapping(session);
+    memory('edit_mapping');
     road.regenerate_to_drawn = await generateToDrawn(session);
+    memory('regenerated');
     return { figures, size, road, rssMb: webProcessPeakMb(program.driver.url) };
   } finally {
     await program.close();

@@ -333,4 +333,11 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
   );
 }
 
-export const ConnectorNode = memo(ConnectorNodeView);
+/**
+ * A card draws only its id, data and selection. The library hands it its
+ * measured size and place too, which change as it measures all the cards
+ * after their first render: a render of every card again for nothing.
+ */
+const sameCard = (a: NodeProps<HarnessNode>, b: NodeProps<HarnessNode>) => a.id === b.id && a.data === b.data && a.selected === b.selected;
+
+export const ConnectorNode = memo(ConnectorNodeView, sameCard);

@@ -138,7 +138,23 @@ function optionalValueText(value: RawValue | undefined): string | undefined {
   return value === undefined || value === null || value === '' ? undefined : valueText(value);
 }
 
+/**
+ * Texts and empty cells always pass the graph schema: ids and ends are texts
+ * of at least one character by construction. Only a workbook's numbers and
+ * booleans can fail it, so only a sheet that holds one needs the graph built.
+ */
+function holdsOnlyTexts(rows: readonly MappedRow[]): boolean {
+  for (const row of rows) {
+    for (const key of CANONICAL_FIELD_ORDER) {
+      const value = row[key];
+      if (value !== undefined && value !== null && typeof value !== 'string') return false;
+    }
+  }
+  return true;
+}
+
 function checkGraph(rows: readonly MappedRow[]): ValidationResult | null {
+  if (holdsOnlyTexts(rows)) return null;
   // The node rule makes nodes of every connected end; here an end also needs
   // a set designator, so an unset one is passed on as a no-connect.
   const nodeRows = rows.map((row) =>
