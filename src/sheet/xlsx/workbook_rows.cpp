@@ -10,6 +10,7 @@
 #include "sheet/xlsx/compound_document.h"
 #include "sheet/shared/file_handle.h"
 #include "sheet/shared/header_row.h"
+#include "sheet/shared/huge_pages.h"
 #include "sheet/shared/json_text.h"
 #include "sheet/shared/reply.h"
 #include "sheet/shared/row_layout.h"
@@ -214,6 +215,7 @@ Result<std::string> write_rows_within(const CellGrid& grid, std::size_t limit) {
       // The usual size when the whole fits; else room for the least (long
       // numbers may still end the span at the limit).
       texts[k].reserve(usual_total <= limit ? span_bytes[k].usual : span_bytes[k].least);
+      advise_huge_pages(texts[k].data(), texts[k].capacity());
       write_rows(texts[k], spans[k], grid, layout, first_column, width, budget);
     } catch (...) {  // out of memory: the reply cannot be had
       budget.stop();
@@ -240,6 +242,7 @@ Result<std::string> write_rows_within(const CellGrid& grid, std::size_t limit) {
   if (total > limit) return Error{reply_too_large_text(limit)};
   std::string reply;
   reply.reserve(total);
+  advise_huge_pages(reply.data(), reply.capacity());
   reply.push_back('[');
   for (std::size_t k = 0; k < texts.size(); ++k) {
     if (k != 0) reply.push_back(',');
