@@ -44,5 +44,19 @@ TEST(JsonText, NumbersAndStrings) {
   EXPECT_EQ(json_string_length(std::string("a\"b\\c\n\x1f\x7f\xE2\x80\xA8", 11)), out.size() - 32);
 }
 
+// The reply is sized from these lengths before it is written: a length one
+// byte too long could refuse a reply that fits the limit.
+TEST(JsonText, IntegerLengthIsWhatIsWrittenAndZeroForOtherNumbers) {
+  const double whole[] = {0, 9, 10, -1, -9, -10, 99, 100, 1e15, -123456789, 9007199254740991.0, -9007199254740991.0};
+  for (const double value : whole) {
+    std::string out;
+    append_json_number(out, value);
+    EXPECT_EQ(json_integer_length(value), out.size()) << out;
+  }
+  const double others[] = {-0.0, 0.5, -2.25, 9007199254740992.0, 1e21, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  for (const double value : others) EXPECT_EQ(json_integer_length(value), 0u) << value;
+}
+
 }  // namespace
 }  // namespace quarnel::sheet

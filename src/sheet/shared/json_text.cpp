@@ -96,14 +96,33 @@ std::size_t json_string_length(std::string_view text) {
   return length;
 }
 
+namespace {
+
+// Whole numbers (counts, cavity numbers) are the common case; printing them
+// as integers is far cheaper. Below 2^53 every integer is exact.
+bool is_plain_integer(double value) {
+  return std::fabs(value) < 9007199254740992.0 && value == std::trunc(value) && !(value == 0 && std::signbit(value));
+}
+
+}  // namespace
+
+std::size_t json_integer_length(double value) {
+  if (!is_plain_integer(value)) return 0;
+  std::int64_t rest = static_cast<std::int64_t>(value);
+  std::size_t length = rest < 0 ? 2 : 1;
+  while (rest >= 10 || rest <= -10) {
+    rest /= 10;
+    ++length;
+  }
+  return length;
+}
+
 void append_json_number(std::string& out, double value) {
   // Plain digits where a script would print them (100000, not 1e+05); the
   // exponent form only for very large and very small magnitudes.
   char buffer[64];
   const double magnitude = std::fabs(value);
-  // Whole numbers (counts, cavity numbers) are the common case; printing them
-  // as integers is far cheaper. Below 2^53 every integer is exact.
-  if (magnitude < 9007199254740992.0 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+  if (is_plain_integer(value)) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
     out.append(buffer, result.ptr);
     return;

@@ -23,6 +23,10 @@ std::size_t json_string_length(std::string_view text);
 // from 1e-7 to below 1e21 (as scripts print numbers), with an exponent beyond.
 void append_json_number(std::string& out, double value);
 
+// The length of what append_json_number writes for a whole number below
+// 2^53 in magnitude; 0 for any other number.
+std::size_t json_integer_length(double value);
+
 // The shortest decimal text that reads back as `value`, in plain positional
 // notation (no exponent, no fraction for whole values); "NaN", "inf", "-inf"
 // for non-finite values.

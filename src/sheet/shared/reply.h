@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "sheet/shared/huge_pages.h"
+
 namespace quarnel::sheet {
 
 // A small file can describe a huge reply (a long header text repeated in every
@@ -25,7 +27,10 @@ class Reply {
  public:
   Reply() { json_.push_back('['); }
 
-  void reserve(std::size_t bytes) { json_.reserve(bytes < kMaxReplyBytes ? bytes : kMaxReplyBytes); }
+  void reserve(std::size_t bytes) {
+    json_.reserve(bytes < kMaxReplyBytes ? bytes : kMaxReplyBytes);
+    advise_huge_pages(json_.data(), json_.capacity());
+  }
 
   // The caller writes each row object into text(), led by a comma after the
   // first row, then counts it.

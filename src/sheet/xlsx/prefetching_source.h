@@ -28,7 +28,9 @@ class PrefetchingSource final : public ByteSource {
   bool transcoded_from_utf16() const override { return inner_->transcoded_from_utf16(); }
 
  private:
-  static constexpr std::size_t kBlockBytes = 1 << 20;
+  // The blocks are allocated afresh for every part, and each new page costs a
+  // fault: small blocks keep that to a few hundred (and in the cache).
+  static constexpr std::size_t kBlockBytes = 1 << 18;
   static constexpr std::size_t kBlocksAhead = 4;
 
   void produce();

@@ -20,6 +20,9 @@ class SharedStrings {
     return std::string_view(text_).substr(start, ends_[i] - start);
   }
   void add(std::string_view text);
+  // Room for the texts of a part of `part_bytes` bytes, so that the table is
+  // not copied while it grows.
+  void reserve_for_part(std::uint64_t part_bytes);
 
   // Each text as a JSON string, written once: a text is used by many cells.
   std::string_view json_at(std::size_t i) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <new>
 #include <span>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "sheet/xlsx/compound_document.h"
 #include "sheet/shared/file_handle.h"
 #include "sheet/shared/header_row.h"
+#include "sheet/shared/huge_pages.h"
 #include "sheet/shared/json_text.h"
 #include "sheet/shared/reply.h"
 #include "sheet/shared/row_layout.h"
@@ -22,13 +24,13 @@ namespace quarnel::sheet {
 
 namespace {
 
-// Room for a number's text when sizing the reply (a longer one just makes
-// the text grow).
+// Room for the text of a number with a fraction when sizing the reply (a
+// longer one sends the rest of its span to a text of its own).
 constexpr std::size_t kNumberTextBytes = 24;
 
 // The bytes of a cell's value in the reply: `least` is never more than what
-// is written; `usual` is exact for texts and room for a number's usual text
-// (a longer one just makes the text grow).
+// is written; `usual` is exact for texts and whole numbers, and room for the
+// usual text of other numbers.
 struct ValueBytes {
   std::size_t least, usual;
 };
@@ -49,6 +51,7 @@ ValueBytes value_bytes(const StoredCell& cell, const CellGrid& grid, const std::
     case CellKind::ErrorValue:
       return {kErrorValues[cell.small].size() + 2, kErrorValues[cell.small].size() + 2};
     default:
+      if (const std::size_t length = json_integer_length(cell.number); length != 0) return {length, length};
       return {1, kNumberTextBytes};
   }
 }
@@ -79,13 +82,41 @@ struct RowSpan {
   std::size_t first_cell, end_cell;   // the cells of those rows
 };
 
+// Where a span's text goes: straight into its slot of the reply, sized from
+// the span's usual bytes, while it fits; the rest of a span that outgrows its
+// slot (long numbers) goes into a text of its own.
+struct SpanOutput {
+  char* slot = nullptr;
+  std::size_t room = 0;
+  std::size_t used = 0;
+  std::string spill;
+
+  void put(std::string_view text) {
+    if (spill.empty() && text.size() <= room - used) {
+      std::memcpy(slot + used, text.data(), text.size());
+      used += text.size();
+    } else {
+      spill.append(text);
+    }
+  }
+  std::size_t size() const { return used + spill.size(); }
+};
+
 // Writes the row objects of `span`, separated by commas; stops early (false)
 // once the budget is spent.
-bool write_rows(std::string& out, const RowSpan& span, const CellGrid& grid, const RowLayout& layout,
+bool write_rows(SpanOutput& output, const RowSpan& span, const CellGrid& grid, const RowLayout& layout,
                 std::uint32_t first_column, std::size_t width, ReplyBudget& budget) {
-  // Reported in steps: the shared counter is touched once per this many bytes.
+  // Rows are made in a small text that stays in the cache and handed on in
+  // steps of this many bytes, when the shared counter is touched too.
   constexpr std::size_t kReportBytes = 1 << 16;
-  std::size_t reported = out.size();
+  std::string out;
+  out.reserve(2 * kReportBytes);
+  const auto hand_on = [&] {
+    output.put(out);
+    const bool within = budget.add(out.size());
+    out.clear();
+    return within;
+  };
   const auto& cells = grid.cells;
   std::vector<const StoredCell*> by_column(width, nullptr);
   std::size_t next = span.first_cell;
@@ -105,15 +136,12 @@ bool write_rows(std::string& out, const RowSpan& span, const CellGrid& grid, con
       if (cell != nullptr) append_cell_value(out, *cell, grid);
       else out.append("null");
       // Checked per value: one row of a wide sheet can be large by itself.
-      if (out.size() - reported >= kReportBytes) {
-        if (!budget.add(out.size() - reported)) return false;
-        reported = out.size();
-      }
+      if (out.size() >= kReportBytes && !hand_on()) return false;
     }
     out.push_back('}');
     for (std::size_t i = row_start; i < next; ++i) by_column[cells[i].column - first_column] = nullptr;
   }
-  return budget.add(out.size() - reported);
+  return hand_on();
 }
 
 // Rows are written in parallel spans of about this many cells.
@@ -207,17 +235,30 @@ Result<std::string> write_rows_within(const CellGrid& grid, std::size_t limit) {
     if (least_total > limit) return Error{reply_too_large_text(limit)};
   }
 
-  ReplyBudget budget(limit, 2 + spans.size() - 1);
-  std::vector<std::string> texts(spans.size());
+  // When the usual size fits, the spans write into their slots of the reply
+  // itself, which is then closed up; else into texts of their own.
+  const std::size_t separators = 2 + spans.size() - 1;
+  std::string reply;
+  std::vector<SpanOutput> outputs(spans.size());
+  if (usual_total <= limit) {
+    reply.reserve(usual_total);
+    advise_huge_pages(reply.data(), reply.capacity());
+    reply.resize(usual_total);
+    std::size_t offset = 1;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+      outputs[k].slot = reply.data() + offset;
+      outputs[k].room = span_bytes[k].usual;
+      offset += span_bytes[k].usual + 1;
+    }
+  }
+  ReplyBudget budget(limit, separators);
   const auto write_span = [&](std::size_t k) noexcept {
     try {
-      // The usual size when the whole fits; else room for the least (long
-      // numbers may still end the span at the limit).
-      texts[k].reserve(usual_total <= limit ? span_bytes[k].usual : span_bytes[k].least);
-      write_rows(texts[k], spans[k], grid, layout, first_column, width, budget);
+      if (outputs[k].room == 0) outputs[k].spill.reserve(span_bytes[k].least);
+      write_rows(outputs[k], spans[k], grid, layout, first_column, width, budget);
     } catch (...) {  // out of memory: the reply cannot be had
       budget.stop();
-      std::string().swap(texts[k]);
+      std::string().swap(outputs[k].spill);
     }
   };
   {
@@ -235,19 +276,38 @@ Result<std::string> write_rows_within(const CellGrid& grid, std::size_t limit) {
   }
   if (budget.over()) return Error{reply_too_large_text(limit)};
 
-  std::size_t total = 2 + spans.size() - 1;
-  for (const auto& text : texts) total += text.size();
-  if (total > limit) return Error{reply_too_large_text(limit)};
-  std::string reply;
-  reply.reserve(total);
-  reply.push_back('[');
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    if (k != 0) reply.push_back(',');
-    reply.append(texts[k]);
-    std::string().swap(texts[k]);  // give each span back as soon as it is copied
+  std::size_t total = separators;
+  bool spilled = false;
+  for (const auto& output : outputs) {
+    total += output.size();
+    spilled = spilled || !output.spill.empty();
   }
-  reply.push_back(']');
-  return reply;
+  if (total > limit) return Error{reply_too_large_text(limit)};
+  if (!spilled && !reply.empty()) {
+    // Each span moves down to where the one before it ended.
+    char* end = reply.data();
+    *end++ = '[';
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+      if (k != 0) *end++ = ',';
+      std::memmove(end, outputs[k].slot, outputs[k].used);
+      end += outputs[k].used;
+    }
+    *end++ = ']';
+    reply.resize(static_cast<std::size_t>(end - reply.data()));
+    return reply;
+  }
+  std::string joined;
+  joined.reserve(total);
+  advise_huge_pages(joined.data(), joined.capacity());
+  joined.push_back('[');
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    if (k != 0) joined.push_back(',');
+    joined.append(outputs[k].slot, outputs[k].used);
+    joined.append(outputs[k].spill);
+    std::string().swap(outputs[k].spill);  // give each span back as soon as it is copied
+  }
+  joined.push_back(']');
+  return joined;
 }
 
 }  // namespace

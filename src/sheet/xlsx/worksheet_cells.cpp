@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sheet/shared/huge_pages.h"
 #include "sheet/xlsx/cell_reference.h"
 #include "sheet/xlsx/number_text.h"
 #include "sheet/xlsx/ooxml_text.h"
@@ -275,6 +276,7 @@ Status read_worksheet_cells(const ZipArchive& archive, const std::string& part, 
   // for that many cells keeps the list from being copied while it grows.
   // Pages reserved but not written cost no memory.
   grid.cells.reserve(static_cast<std::size_t>(std::min((*source)->size_hint(), kMaxInflatedPartBytes) / 15));
+  advise_huge_pages(grid.cells.data(), grid.cells.capacity() * sizeof(StoredCell));
   XmlReader xml(**source, part);
   return read_worksheet_cells(xml, styles, grid);
 }
