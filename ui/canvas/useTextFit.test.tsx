@@ -20,6 +20,14 @@ function layOut() {
   vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(100);
 }
 
+/** One frame drawn and painted, then what waits for the paint. */
+function paintFrame() {
+  act(() => {
+    vi.advanceTimersToNextFrame();
+    vi.runOnlyPendingTimers();
+  });
+}
+
 afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
@@ -28,7 +36,7 @@ afterEach(() => {
 
 describe('lines cut with an ellipsis', () => {
   it('drop the clip only while their text fits, checked again when the text changes', async () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'setTimeout', 'clearTimeout'] });
     layOut();
     const view = render(
       <>
@@ -36,7 +44,11 @@ describe('lines cut with an ellipsis', () => {
         <Line text="a text far too long for the card" />
       </>,
     );
+    // Not in the frame that first draws the lines: that frame lays the page out once.
+    const measured = vi.spyOn(HTMLElement.prototype, 'scrollWidth', 'get');
     act(() => void vi.advanceTimersToNextFrame());
+    expect(measured).not.toHaveBeenCalled();
+    act(() => void vi.runOnlyPendingTimers());
     const [short, long] = [...document.querySelectorAll('span')];
     expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([true, false]);
 
@@ -48,17 +60,17 @@ describe('lines cut with an ellipsis', () => {
     );
     // until measured again, both keep the clip
     expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([false, false]);
-    act(() => void vi.advanceTimersToNextFrame());
+    paintFrame();
     expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([false, true]);
   });
 
   it('a text measured once is drawn with its answer when shown again, without a measurement', () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'setTimeout', 'clearTimeout'] });
     layOut();
     const texts = ['once short', 'once a text far too long for the card'];
     const lines = () => texts.map((text) => <Line key={text} text={text} />);
     const first = render(<>{lines()}</>);
-    act(() => void vi.advanceTimersToNextFrame());
+    paintFrame();
     first.unmount();
 
     const measured = vi.spyOn(HTMLElement.prototype, 'scrollWidth', 'get');
@@ -66,22 +78,22 @@ describe('lines cut with an ellipsis', () => {
     render(<>{lines()}</>);
     const fits = [...document.querySelectorAll('span')].map((s) => s.classList.contains('quarnel-fits'));
     expect(fits).toEqual([true, false]);
-    act(() => void vi.advanceTimersToNextFrame());
+    paintFrame();
     expect(measured).not.toHaveBeenCalled();
   });
 
   it('a line not laid out (no room) is measured again when shown', () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'setTimeout', 'clearTimeout'] });
     layOut();
     vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(0);
     const first = render(<Line text="hidden" />);
-    act(() => void vi.advanceTimersToNextFrame());
+    paintFrame();
     first.unmount();
     vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(100);
     render(<Line text="hidden" />);
     const fits = () => document.querySelector('span')!.classList.contains('quarnel-fits');
     expect(fits()).toBe(false);
-    act(() => void vi.advanceTimersToNextFrame());
+    paintFrame();
     expect(fits()).toBe(true);
   });
 });

@@ -4,7 +4,12 @@
 // within fixed limits, whatever the canvas's size, so whether a line fits
 // depends only on its text and style: each is measured once, and a line shown
 // again (a card expanded again) takes the known answer without a measurement.
+// A line that fits looks the same with its clip, so the measurement waits until
+// the frame that shows the line has been painted: its reads then find the
+// layout done, and its class changes do not lay the page out a second time
+// before the first drawing of the cards.
 import { useLayoutEffect, useRef, type RefObject } from 'react';
+import { afterNextPaint } from './afterPaint';
 
 const FITS_CLASS = 'quarnel-fits';
 const pending = new Map<HTMLElement, string>();
@@ -32,7 +37,7 @@ function check(el: HTMLElement, content: string): void {
   pending.set(el, content);
   if (!scheduled) {
     scheduled = true;
-    requestAnimationFrame(measure);
+    afterNextPaint(measure);
   }
 }
 

@@ -1,5 +1,6 @@
 // The web viewer's payload: what the export carries inside the page, and how a
 // page that carries it starts in viewer mode.
+import { afterNextPaint } from '../canvas/afterPaint';
 import type { AppState } from '../stores/appStore';
 import { useHarnessStore, type HarnessState } from '../stores/harnessStore';
 import type { EdgeLabelToggles, LayoutSnapshot, MappedRow, RawValue } from '../records/types';
@@ -60,30 +61,15 @@ const isRow = (value: unknown): value is MappedRow => typeof value === 'object' 
 
 type Payload = Partial<Record<keyof ViewerData, unknown>>;
 
+/** The view options; the carried layout is in place already (loadViewerPayload). */
 function applyOptions(payload: Payload, setViewerReady: (ready: boolean) => void): void {
   const harness = useHarnessStore.getState();
-  if (Array.isArray(payload.layout) && payload.layout.length > 0) harness.importLayout(payload.layout);
   if (isPresent(payload.edgeLabelToggles)) harness.setEdgeLabelToggles(payload.edgeLabelToggles as EdgeLabelToggles);
   if (isPresent(payload.visibleColumns)) harness.setVisibleColumns(payload.visibleColumns as string[]);
   if (isPresent(payload.allColumns)) useHarnessStore.setState({ allColumns: payload.allColumns as string[] });
   if (isPresent(payload.activeFilters)) harness.setActiveFilters(payload.activeFilters as RawValue[]);
   if (payload.singleLineMode === false && useHarnessStore.getState().singleLineMode) harness.triggerExpandAll();
   setViewerReady(true);
-}
-
-/**
- * Runs `step` once the frame after now has been painted, so "Loading Viewer..."
- * is on screen while the diagram is drawn. Returns its cancellation.
- */
-function afterNextPaint(step: () => void): () => void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const frame = requestAnimationFrame(() => {
-    timer = setTimeout(step, 0);
-  });
-  return () => {
-    cancelAnimationFrame(frame);
-    clearTimeout(timer);
-  };
 }
 
 /**
@@ -114,7 +100,9 @@ export function loadViewerPayload(start: ViewerStart, doc: Document = document):
   start.setViewerMode(true);
   start.setPhase('VISUALIZER');
   try {
-    // Remembered before the graph is built, the carried positions spare it a layout of its own.
+    // Imported before the graph is built, the carried layout spares it a layout
+    // of its own and the graph comes out with every node where the layout puts
+    // it, so the options step after the loading screen need not import it again.
     if (Array.isArray(payload.layout) && payload.layout.length > 0) useHarnessStore.getState().importLayout(payload.layout);
     start.ingestData(rows);
   } catch {
