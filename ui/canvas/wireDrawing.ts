@@ -110,6 +110,8 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
   let hitIndex: HitIndex | null = null;
   let onStroke: ((course: Course, x: number, y: number) => boolean) | null = null;
   let size = { width: 0, height: 0 };
+  /** The pane's size when the canvas was last fitted to it. */
+  let fittedPane: { width: number; height: number } | null = null;
   let margin = { x: 0, y: 0 };
   /** The view the canvas was last painted for; a pan until the next painting only moves the canvas. */
   let paintedAt: { x: number; y: number; zoom: number } | null = null;
@@ -219,6 +221,7 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
     const ratio = pictureRatio ?? (window.devicePixelRatio || 1);
     const parent = canvas.parentElement;
     const pane = { width: parent?.clientWidth ?? 0, height: parent?.clientHeight ?? 0 };
+    fittedPane = pane;
     margin = pictureRatio === null
       ? { x: Math.round(pane.width * PAN_MARGIN), y: Math.round(pane.height * PAN_MARGIN) }
       : { x: 0, y: 0 };
@@ -386,7 +389,12 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
           schedule();
         }
       });
-      const resize = new ResizeObserver(() => schedule());
+      // Observing reports the pane's size at once, most often the size just painted for.
+      const resize = new ResizeObserver((entries) => {
+        const box = entries[entries.length - 1]?.contentRect;
+        if (box && fittedPane && Math.round(box.width) === fittedPane.width && Math.round(box.height) === fittedPane.height) return;
+        schedule();
+      });
       if (canvas.parentElement) resize.observe(canvas.parentElement);
       // A moved window or a changed page zoom may bring another device pixel ratio.
       window.addEventListener('resize', schedule);

@@ -1,6 +1,5 @@
 // The web viewer's payload: what the export carries inside the page, and how a
 // page that carries it starts in viewer mode.
-import { afterNextPaint } from '../canvas/afterPaint';
 import type { AppState } from '../stores/appStore';
 import { useHarnessStore, type HarnessState } from '../stores/harnessStore';
 import type { EdgeLabelToggles, LayoutSnapshot, MappedRow, RawValue } from '../records/types';
@@ -70,6 +69,21 @@ function applyOptions(payload: Payload, setViewerReady: (ready: boolean) => void
   if (isPresent(payload.activeFilters)) harness.setActiveFilters(payload.activeFilters as RawValue[]);
   if (payload.singleLineMode === false && useHarnessStore.getState().singleLineMode) harness.triggerExpandAll();
   setViewerReady(true);
+}
+
+/**
+ * Runs `step` once the frame after now has been painted, so "Loading Viewer..."
+ * is on screen while the diagram is drawn. Returns its cancellation.
+ */
+function afterNextPaint(step: () => void): () => void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const frame = requestAnimationFrame(() => {
+    timer = setTimeout(step, 0);
+  });
+  return () => {
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+  };
 }
 
 /**
