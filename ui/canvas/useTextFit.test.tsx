@@ -20,15 +20,36 @@ function layOut() {
   vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(100);
 }
 
+// The page reports the first size of every observed element after the layout
+// of a frame; `layOutFrame` is that report.
+const observed = new Set<Element>();
+let report: ResizeObserverCallback | null = null;
+class RecordingResizeObserver {
+  constructor(callback: ResizeObserverCallback) {
+    report = callback;
+  }
+  observe(target: Element): void {
+    observed.add(target);
+  }
+  unobserve(target: Element): void {
+    observed.delete(target);
+  }
+  disconnect(): void {}
+}
+vi.stubGlobal('ResizeObserver', RecordingResizeObserver);
+
+function layOutFrame() {
+  const entries = [...observed].map((target) => ({ target }) as ResizeObserverEntry);
+  if (entries.length > 0) act(() => report?.(entries, {} as ResizeObserver));
+}
+
 afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
-  vi.useRealTimers();
 });
 
 describe('lines cut with an ellipsis', () => {
   it('drop the clip only while their text fits, checked again when the text changes', async () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
     layOut();
     const view = render(
       <>
@@ -36,7 +57,13 @@ describe('lines cut with an ellipsis', () => {
         <Line text="a text far too long for the card" />
       </>,
     );
-    act(() => void vi.advanceTimersToNextFrame());
+    // Not as they are drawn: once the page has laid them out and reports their size.
+    const measured = vi.spyOn(HTMLElement.prototype, 'scrollWidth', 'get');
+    expect(measured).not.toHaveBeenCalled();
+    expect(observed.size).toBe(2);
+    layOutFrame();
+    // Each line is measured once and no longer observed.
+    expect(observed.size).toBe(0);
     const [short, long] = [...document.querySelectorAll('span')];
     expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([true, false]);
 
@@ -48,17 +75,16 @@ describe('lines cut with an ellipsis', () => {
     );
     // until measured again, both keep the clip
     expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([false, false]);
-    act(() => void vi.advanceTimersToNextFrame());
+    layOutFrame();
     expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([false, true]);
   });
 
   it('a text measured once is drawn with its answer when shown again, without a measurement', () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
     layOut();
     const texts = ['once short', 'once a text far too long for the card'];
     const lines = () => texts.map((text) => <Line key={text} text={text} />);
     const first = render(<>{lines()}</>);
-    act(() => void vi.advanceTimersToNextFrame());
+    layOutFrame();
     first.unmount();
 
     const measured = vi.spyOn(HTMLElement.prototype, 'scrollWidth', 'get');
@@ -66,22 +92,21 @@ describe('lines cut with an ellipsis', () => {
     render(<>{lines()}</>);
     const fits = [...document.querySelectorAll('span')].map((s) => s.classList.contains('quarnel-fits'));
     expect(fits).toEqual([true, false]);
-    act(() => void vi.advanceTimersToNextFrame());
+    layOutFrame();
     expect(measured).not.toHaveBeenCalled();
   });
 
   it('a line not laid out (no room) is measured again when shown', () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
     layOut();
     vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(0);
     const first = render(<Line text="hidden" />);
-    act(() => void vi.advanceTimersToNextFrame());
+    layOutFrame();
     first.unmount();
     vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(100);
     render(<Line text="hidden" />);
     const fits = () => document.querySelector('span')!.classList.contains('quarnel-fits');
     expect(fits()).toBe(false);
-    act(() => void vi.advanceTimersToNextFrame());
+    layOutFrame();
     expect(fits()).toBe(true);
   });
 });

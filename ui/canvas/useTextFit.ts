@@ -4,18 +4,27 @@
 // within fixed limits, whatever the canvas's size, so whether a line fits
 // depends only on its text and style: each is measured once, and a line shown
 // again (a card expanded again) takes the known answer without a measurement.
+//
+// A line is measured when the page reports its first size to resize
+// observers: after the layout of the frame that first shows it, whose reads
+// then cost nothing, and before that frame is painted, so that dropping the
+// clips changes the same frame instead of painting the cards a second time.
 import { useLayoutEffect, useRef, type RefObject } from 'react';
 
 const FITS_CLASS = 'quarnel-fits';
 const pending = new Map<HTMLElement, string>();
 const known = new Map<string, boolean>();
-let scheduled = false;
+let observer: ResizeObserver | null | undefined;
 
-/** Measures every waiting line in one pass (reads first, then writes: one layout for all). */
-function measure(): void {
-  scheduled = false;
-  const lines = [...pending];
-  pending.clear();
+/** Measures the reported lines in one pass (reads first, then writes: one layout for all). */
+function measure(entries: readonly ResizeObserverEntry[]): void {
+  const lines: [HTMLElement, string][] = [];
+  for (const { target } of entries) {
+    const el = target as HTMLElement;
+    const content = pending.get(el);
+    forget(el);
+    if (content !== undefined) lines.push([el, content]);
+  }
   const sizes = lines.map(([el]) => (el.isConnected ? { room: el.clientWidth, text: el.scrollWidth } : null));
   lines.forEach(([el, content], i) => {
     const size = sizes[i];
@@ -27,13 +36,20 @@ function measure(): void {
   });
 }
 
+/** The one observer of every line waiting for its measurement; none where the page has no resize observers. */
+function lineObserver(): ResizeObserver | null {
+  if (observer === undefined) observer = typeof ResizeObserver === 'function' ? new ResizeObserver(measure) : null;
+  return observer;
+}
+
+function forget(el: HTMLElement): void {
+  if (pending.delete(el)) observer?.unobserve(el);
+}
+
 function check(el: HTMLElement, content: string): void {
   el.classList.remove(FITS_CLASS);
   pending.set(el, content);
-  if (!scheduled) {
-    scheduled = true;
-    requestAnimationFrame(measure);
-  }
+  lineObserver()?.observe(el);
 }
 
 export interface TextFit<T> {
@@ -47,7 +63,10 @@ export function useTextFit<T extends HTMLElement>(content: string): TextFit<T> {
   const ref = useRef<T>(null);
   const fits = known.get(content);
   useLayoutEffect(() => {
-    if (ref.current && fits === undefined) check(ref.current, content);
+    const el = ref.current;
+    if (!el || fits !== undefined) return;
+    check(el, content);
+    return () => forget(el);
   }, [content, fits]);
   return { ref, fitClass: fits ? FITS_CLASS : '' };
 }

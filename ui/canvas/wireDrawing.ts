@@ -110,6 +110,8 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
   let hitIndex: HitIndex | null = null;
   let onStroke: ((course: Course, x: number, y: number) => boolean) | null = null;
   let size = { width: 0, height: 0 };
+  /** The pane's size when the canvas was last fitted to it. */
+  let fittedPane: { width: number; height: number } | null = null;
   let margin = { x: 0, y: 0 };
   /** The view the canvas was last painted for; a pan until the next painting only moves the canvas. */
   let paintedAt: { x: number; y: number; zoom: number } | null = null;
@@ -119,8 +121,24 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
   const theme = (): CanvasTheme => (useAppStore.getState().theme === 'dark' ? 'dark' : 'light');
 
   let stopped = false;
+  let firstSoon = false;
   function schedule(): void {
-    if (frame === 0 && !stopped) frame = requestAnimationFrame((now) => draw(now));
+    if (stopped) return;
+    if (paintedAt === null && pictureRatio === null) {
+      // Until the first painting, the wires are drawn as soon as the change
+      // that may give them their courses is done: the cards' measurement comes
+      // after the frame's callbacks, and waiting for the next frame would show
+      // the cards one frame without their wires.
+      if (!firstSoon) {
+        firstSoon = true;
+        queueMicrotask(() => {
+          firstSoon = false;
+          if (!stopped && paintedAt === null && frame === 0) draw(performance.now());
+        });
+      }
+      return;
+    }
+    if (frame === 0) frame = requestAnimationFrame((now) => draw(now));
   }
 
   function updateCourses(): void {
@@ -203,6 +221,7 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
     const ratio = pictureRatio ?? (window.devicePixelRatio || 1);
     const parent = canvas.parentElement;
     const pane = { width: parent?.clientWidth ?? 0, height: parent?.clientHeight ?? 0 };
+    fittedPane = pane;
     margin = pictureRatio === null
       ? { x: Math.round(pane.width * PAN_MARGIN), y: Math.round(pane.height * PAN_MARGIN) }
       : { x: 0, y: 0 };
@@ -238,8 +257,11 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
     frame = 0;
     if (coursesDirty) updateCourses();
     if (looksDirty) updateLooks(now);
-    const ratio = fitCanvas();
     const { wires, moving } = painted(atRest ? Infinity : now);
+    // Until the cards are measured no wire has a course: a canvas never painted
+    // stays unsized and blank instead of being sized and cleared for nothing.
+    if (wires.length === 0 && paintedAt === null && pictureRatio === null) return;
+    const ratio = fitCanvas();
     const [x, y, zoom] = flowStore.getState().transform;
     const view: PaintView = { x: x + margin.x, y: y + margin.y, zoom, width: size.width, height: size.height, pixelRatio: ratio };
     if (ctx) paintWires(ctx, wires, view, theme());
@@ -335,10 +357,17 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
 
     start() {
       const stopWatch = watch.start();
+      let cardChanges = watch.changes();
       const stopFlow = flowStore.subscribe((s, prev) => {
-        // A pan or zoom moves no course; anything else may have moved or measured a card.
-        if (s.transform === prev.transform || s.nodes !== prev.nodes) coursesDirty = true;
-        if (!(s.transform !== prev.transform && shift(s.transform)) || (prev.paneDragging && !s.paneDragging)) schedule();
+        // A pan or zoom moves no course; a moved or measured card does (the
+        // watch, subscribed first, has compared the cards). The library's other
+        // changes (its pane's size, a change that only wakes its hooks) leave
+        // the wires as they are.
+        const cardsChanged = watch.changes() !== cardChanges || s.nodes !== prev.nodes;
+        cardChanges = watch.changes();
+        if (cardsChanged) coursesDirty = true;
+        const panned = s.transform !== prev.transform;
+        if (cardsChanged || (panned && !shift(s.transform)) || (prev.paneDragging && !s.paneDragging)) schedule();
       });
       const stopHarness = useHarnessStore.subscribe((s, prev) => {
         if (s.nodes !== prev.nodes || s.routingSweepTrigger !== prev.routingSweepTrigger) coursesDirty = true;
@@ -360,7 +389,12 @@ export function createWireDrawing(flowStore: FlowStore, canvas: HTMLCanvasElemen
           schedule();
         }
       });
-      const resize = new ResizeObserver(() => schedule());
+      // Observing reports the pane's size at once, most often the size just painted for.
+      const resize = new ResizeObserver((entries) => {
+        const box = entries[entries.length - 1]?.contentRect;
+        if (box && fittedPane && Math.round(box.width) === fittedPane.width && Math.round(box.height) === fittedPane.height) return;
+        schedule();
+      });
       if (canvas.parentElement) resize.observe(canvas.parentElement);
       // A moved window or a changed page zoom may bring another device pixel ratio.
       window.addEventListener('resize', schedule);

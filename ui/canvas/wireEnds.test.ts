@@ -65,7 +65,7 @@ describe('node watch', () => {
   const fakeStore = () =>
     createStore<State>(() => ({ nodeLookup: new Map([['A', internal(0, 0)], ['B', internal(500, 0)]]) as never, nodes: [], transform: [0, 0, 1] }));
 
-  it('wakes only the wires of a node whose record changed, and none on a pan', () => {
+  it('wakes only the wires of a node whose record changed, and none on a pan; counts the changes that changed a card', () => {
     const store = fakeStore();
     const watch = watchNodes(store as unknown as FlowStore);
     const stop = watch.start();
@@ -73,9 +73,13 @@ describe('node watch', () => {
     const onB = vi.fn();
     watch.subscribe(['A'], onA);
     watch.subscribe(['B'], onB);
+    const counted = watch.changes();
 
     store.setState({ transform: [10, 20, 1] });
     expect([onA.mock.calls.length, onB.mock.calls.length]).toEqual([0, 0]);
+    // A change that replaces no record (the pane's size set again) changes no card.
+    store.setState({});
+    expect(watch.changes()).toBe(counted);
 
     const moved = internal(40, 0);
     const lookup = store.getState().nodeLookup;
@@ -83,11 +87,13 @@ describe('node watch', () => {
     store.setState({}); // the library announces measurements like this
     expect([onA.mock.calls.length, onB.mock.calls.length]).toEqual([1, 0]);
     expect(watch.node('A')).toBe(moved);
+    expect(watch.changes()).toBe(counted + 1);
 
     lookup.delete('B');
     store.setState({ nodes: [] });
     expect([onA.mock.calls.length, onB.mock.calls.length]).toEqual([1, 1]);
     expect(watch.node('B')).toBeUndefined();
+    expect(watch.changes()).toBe(counted + 2);
 
     stop();
     lookup.set('A', internal(80, 0) as never);

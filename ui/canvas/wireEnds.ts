@@ -92,6 +92,8 @@ export interface NodeWatch {
    * drawn and measured it again (a render later, before the frame is painted).
    */
   awaitsMeasure(id: string, form: CardForm | undefined): boolean;
+  /** How many of the library's changes so far replaced or removed a node record: a change of it means some card moved or was measured. */
+  changes(): number;
   /** Calls `listener` whenever the record of one of `ids` changes; gives the unsubscribe. */
   subscribe(ids: readonly string[], listener: () => void): () => void;
   /** Follows the library's store from now on (compares once first); gives the stop. */
@@ -106,9 +108,15 @@ export function watchNodes(flowStore: FlowStore): NodeWatch {
   const measuredForm = new WeakMap<HandleBounds, CardForm>();
   const formOf = (node: InternalNode) => cardForm((node.internals.userNode as Partial<HarnessNode>).data);
 
+  let changes = 0;
+
   const compare = (s: FlowState) => {
     const woken = new Set<() => void>();
-    const wake = (id: string) => listeners.get(id)?.forEach((l) => woken.add(l));
+    let changed = false;
+    const wake = (id: string) => {
+      changed = true;
+      listeners.get(id)?.forEach((l) => woken.add(l));
+    };
     for (const [id, node] of s.nodeLookup) {
       if (seen.get(id) !== node) {
         seen.set(id, node);
@@ -125,12 +133,14 @@ export function watchNodes(flowStore: FlowStore): NodeWatch {
         }
       }
     }
+    if (changed) changes++;
     woken.forEach((l) => l());
   };
   compare(flowStore.getState());
 
   return {
     node: (id) => seen.get(id),
+    changes: () => changes,
     awaitsMeasure(id, form) {
       const bounds = seen.get(id)?.internals.handleBounds;
       return form !== undefined && bounds !== undefined && measuredForm.get(bounds) !== form;

@@ -60,9 +60,9 @@ const isRow = (value: unknown): value is MappedRow => typeof value === 'object' 
 
 type Payload = Partial<Record<keyof ViewerData, unknown>>;
 
+/** The view options; the carried layout is in place already (loadViewerPayload). */
 function applyOptions(payload: Payload, setViewerReady: (ready: boolean) => void): void {
   const harness = useHarnessStore.getState();
-  if (Array.isArray(payload.layout) && payload.layout.length > 0) harness.importLayout(payload.layout);
   if (isPresent(payload.edgeLabelToggles)) harness.setEdgeLabelToggles(payload.edgeLabelToggles as EdgeLabelToggles);
   if (isPresent(payload.visibleColumns)) harness.setVisibleColumns(payload.visibleColumns as string[]);
   if (isPresent(payload.allColumns)) useHarnessStore.setState({ allColumns: payload.allColumns as string[] });
@@ -114,7 +114,9 @@ export function loadViewerPayload(start: ViewerStart, doc: Document = document):
   start.setViewerMode(true);
   start.setPhase('VISUALIZER');
   try {
-    // Remembered before the graph is built, the carried positions spare it a layout of its own.
+    // Imported before the graph is built, the carried layout spares it a layout
+    // of its own and the graph comes out with every node where the layout puts
+    // it, so the options step after the loading screen need not import it again.
     if (Array.isArray(payload.layout) && payload.layout.length > 0) useHarnessStore.getState().importLayout(payload.layout);
     start.ingestData(rows);
   } catch {

@@ -12,61 +12,67 @@ export type ValidationResult =
   | { success: false; error: string; isFatal: true }
   | { success: true; validRows: MappedRow[]; inconsistencies: number; excludedCount: number };
 
-const optionalText = z.string().nullish();
-// A workbook delivers numeric and true/false cells as numbers and booleans
-// (a part number 1897016); a text field takes them in their text form, as the
-// same sheet saved as CSV would give them.
-const cellAsText = z.preprocess(
-  (value) => (typeof value === 'number' || typeof value === 'boolean' ? valueText(value) : value),
-  optionalText,
-);
-const textOrNumber = z.union([z.string(), z.number()]).nullish();
+// Built on the first check, not as the page loads: making the schemas is a
+// good share of the page's start-up, and a web viewer never checks a sheet.
+function buildGraphSchema() {
+  const optionalText = z.string().nullish();
+  // A workbook delivers numeric and true/false cells as numbers and booleans
+  // (a part number 1897016); a text field takes them in their text form, as the
+  // same sheet saved as CSV would give them.
+  const cellAsText = z.preprocess(
+    (value) => (typeof value === 'number' || typeof value === 'boolean' ? valueText(value) : value),
+    optionalText,
+  );
+  const textOrNumber = z.union([z.string(), z.number()]).nullish();
 
-const GraphMetadataSchema = z.object({
-  name: optionalText,
-  description: optionalText,
-  version: optionalText,
-  createdAt: z
-    .string()
-    .regex(/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}(\.\d+)?)?Z$/)
-    .nullish(),
-});
+  const GraphMetadataSchema = z.object({
+    name: optionalText,
+    description: optionalText,
+    version: optionalText,
+    createdAt: z
+      .string()
+      .regex(/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}(\.\d+)?)?Z$/)
+      .nullish(),
+  });
 
-const HarnessNodeSchema = z.object({
-  id: z.string().min(1),
-  type: z.string().default('connector'),
-  data: z.object({
-    partNumber: cellAsText,
-    description: cellAsText,
-    pins: z.array(z.string()).nullish(),
-  }),
-  position: z.object({ x: z.number(), y: z.number() }),
-});
+  const HarnessNodeSchema = z.object({
+    id: z.string().min(1),
+    type: z.string().default('connector'),
+    data: z.object({
+      partNumber: cellAsText,
+      description: cellAsText,
+      pins: z.array(z.string()).nullish(),
+    }),
+    position: z.object({ x: z.number(), y: z.number() }),
+  });
 
-const WireEdgeSchema = z.object({
-  id: z.string().min(1),
-  source: z.string().min(1),
-  target: z.string().min(1),
-  sourceHandle: optionalText,
-  targetHandle: optionalText,
-  data: z
-    .object({
-      gauge: textOrNumber,
-      color: cellAsText,
-      twistedWith: optionalText,
-      wireLength: textOrNumber,
-      signal: z.object({ type: cellAsText, name: cellAsText }).nullish(),
-      sourceTerminalPn: cellAsText,
-      targetTerminalPn: cellAsText,
-    })
-    .nullish(),
-});
+  const WireEdgeSchema = z.object({
+    id: z.string().min(1),
+    source: z.string().min(1),
+    target: z.string().min(1),
+    sourceHandle: optionalText,
+    targetHandle: optionalText,
+    data: z
+      .object({
+        gauge: textOrNumber,
+        color: cellAsText,
+        twistedWith: optionalText,
+        wireLength: textOrNumber,
+        signal: z.object({ type: cellAsText, name: cellAsText }).nullish(),
+        sourceTerminalPn: cellAsText,
+        targetTerminalPn: cellAsText,
+      })
+      .nullish(),
+  });
 
-const HarnessGraphSchema = z.object({
-  metadata: GraphMetadataSchema.nullish(),
-  nodes: z.array(HarnessNodeSchema),
-  edges: z.array(WireEdgeSchema),
-});
+  return z.object({
+    metadata: GraphMetadataSchema.nullish(),
+    nodes: z.array(HarnessNodeSchema),
+    edges: z.array(WireEdgeSchema),
+  });
+}
+
+let graphSchema: ReturnType<typeof buildGraphSchema> | undefined;
 
 const DUPLICATE_MAPPING = 'Duplicate mappings detected. A column can only be mapped to one field.';
 const MISSING_REQUIRED = 'Missing strictly required mappings: ';
@@ -185,7 +191,7 @@ function checkGraph(rows: readonly MappedRow[]): ValidationResult | null {
     });
   }
 
-  const checked = HarnessGraphSchema.safeParse({ nodes, edges });
+  const checked = (graphSchema ??= buildGraphSchema()).safeParse({ nodes, edges });
   if (checked.success) return null;
   const issue = checked.error.issues[0];
   return refuse(`Validation Error [${validationFieldName(issue.path.map(String).join('.'))}]: ${issue.message}`);
