@@ -341,4 +341,11 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
   );
 }
 
-export const ConnectorNode = memo(ConnectorNodeView);
+/**
+ * Drawn again only when what it shows changes: the library also passes the
+ * card's measured size and position, which change as it is measured or dragged.
+ */
+export const ConnectorNode = memo(
+  ConnectorNodeView,
+  (a, b) => a.id === b.id && a.data === b.data && a.selected === b.selected,
+);
