@@ -24,6 +24,19 @@
   async function timed(act, done) {
     await settle();
     const t0 = performance.now();
+    // Traced: every frame's start and the end of its rendering (a message posted
+    // from the frame runs once the frame's style, layout and painting are done).
+    const frames = [];
+    let watching = window.__traceFrames === true;
+    const watchFrame = () => {
+      if (!watching) return;
+      const start = performance.now() - t0;
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => frames.push(`${Math.round(start)}+${Math.round(performance.now() - t0 - start)}`);
+      channel.port2.postMessage(null);
+      requestAnimationFrame(watchFrame);
+    };
+    requestAnimationFrame(watchFrame);
     act();
     const tAct = performance.now();
     await Promise.resolve();
@@ -38,7 +51,9 @@
     const f1 = await frame();
     const f2 = await frame();
     const end = performance.now();
-    (window.__trace ??= []).push([Math.round(tAct - t0), polls, Math.round(tDone - t0), Math.round(f1 - t0), Math.round(f2 - t0), Math.round(end - t0)].join('/'));
+    watching = false;
+    const steps = [Math.round(tAct - t0), polls, Math.round(tDone - t0), Math.round(f1 - t0), Math.round(f2 - t0), Math.round(end - t0)].join('/');
+    (window.__trace ??= []).push(frames.length > 0 ? `${steps}[${frames.join(',')}]` : steps);
     return end - t0;
   }
 

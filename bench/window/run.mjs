@@ -31,7 +31,8 @@ const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disabl
 const only = process.env.BENCH_WINDOW_ONLY; // e.g. "60" while working on one harness
 // e.g. "pan,hover" while working on a few interactions
 const onlyActions = process.env.BENCH_WINDOW_ACTIONS?.split(',');
-// Each timed input as input/frames polled/change seen/first frame/second frame/end, in ms from the input.
+// Each timed input as input/frames polled/change seen/first frame/second frame/end, in ms from the input,
+// then [start+rendering] of each frame meanwhile in the window (the rendering: its style, layout and painting).
 const trace = process.env.BENCH_WINDOW_TRACE === '1';
 // A script run in the window once the harness is drawn, its answer printed (for trying out a change).
 const probe = process.env.BENCH_WINDOW_PROBE;
@@ -88,6 +89,7 @@ async function webkitRun(harness, shots) {
     await waitFor(() => session.execute('return window.__windowBench.ready()'), { what: 'the diagram', timeoutMs: 300000 });
     const size = await session.execute('return { width: innerWidth, height: innerHeight }');
     const figures = {};
+    if (trace) await session.execute('window.__traceFrames = true');
     if (probe) console.log('probe', JSON.stringify(await session.executeAsync(readFileSync(probe, 'utf8'), [])));
     if (probe) memory('probe');
     for (const action of chosen(await session.execute('return window.__windowBench.actions'))) {

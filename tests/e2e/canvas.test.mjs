@@ -223,7 +223,7 @@ test('after a pan and a zoom a wire still meets its pin', { skip }, async () => 
   const pinEnd = (id) => session.execute(`
     const w = window.__quarnelWires.wires().find((x) => x.id === arguments[0]);
     const node = document.querySelector('.react-flow__node[data-id="' + w.source + '"]');
-    const handles = [...node.querySelectorAll('.react-flow__handle.source')];
+    const handles = [...node.querySelectorAll('.react-flow__handle-right')];
     const [tx, ty, zoom] = document.querySelector('.react-flow__viewport').style.transform.match(/-?[0-9.]+/g).map(Number);
     const frame = document.querySelector('.react-flow').getBoundingClientRect();
     const sx = frame.left + tx + w.course[0] * zoom;

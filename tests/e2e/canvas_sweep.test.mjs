@@ -233,7 +233,8 @@ test('a connection dragged from a collapsed card to another adds a wire between 
 
   /** The window point of a card's connection point on one side, and how many points that side draws. */
   const point = (node, type) => session.execute(`
-    const points = document.querySelectorAll('.react-flow__node[data-id="' + arguments[0] + '"] .react-flow__handle.' + arguments[1]);
+    const side = arguments[1] === 'source' ? 'right' : 'left';
+    const points = document.querySelectorAll('.react-flow__node[data-id="' + arguments[0] + '"] .react-flow__handle-' + side);
     const r = points[0].getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2, count: points.length };`, [node, type]);
   const from = await point('M', 'source');

@@ -98,9 +98,10 @@ const RESTING_STYLE = { visibility: 'hidden' } as const;
 
 /**
  * A connection point as the library draws one at rest, without its own watch
- * on the library's store. The library measures it and ends connections on it
- * by its classes and data attributes; starting a connection needs the pointer
- * over the card, which makes the card's points live library handles first.
+ * on the library's store, and without the class of its kind that the library
+ * measures points by: the wires place it by rule (cardGeometry). Starting or
+ * ending a connection needs the pointer over the card, which makes the card's
+ * points live library handles, measured then (useLivePointsMeasured).
  */
 function restingHandle({ nodeId, type, pin, className, flow }: PointProps): ReactElement {
   const { rfId, noPanClassName } = flow;
@@ -112,7 +113,7 @@ function restingHandle({ nodeId, type, pin, className, flow }: PointProps): Reac
       data-nodeid={nodeId}
       data-handlepos={position}
       data-id={`${rfId}-${nodeId}-${pin}-${type}`}
-      className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${className} ${type} connectable connectablestart connectableend connectionindicator`}
+      className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${className} connectable connectablestart connectableend connectionindicator`}
       style={RESTING_STYLE}
     />
   );
@@ -208,6 +209,7 @@ const PinRow = memo(function PinRow({ nodeId, pin, label, dimmed, dark, live, fl
 
 function PinRows({ id, pins, dark, live }: PinRowsProps) {
   const { labels, mask } = usePinRows(id, pins);
+  useLivePointsMeasured(id, live);
   const flow = useFlowNames();
   return (
     <div>
@@ -222,22 +224,28 @@ function PinRows({ id, pins, dark, live }: PinRowsProps) {
 }
 
 /**
+ * The library measures a card's points only while they are live, to start or
+ * end a connection on them; at rest it knows none (the wires place them by
+ * rule), so an expand or collapse costs no measurement of every point.
+ */
+function useLivePointsMeasured(id: string, live: boolean): void {
+  const updateNodeInternals = useUpdateNodeInternals();
+  const measuredLive = useRef(false);
+  useEffect(() => {
+    if (measuredLive.current === live) return;
+    measuredLive.current = live;
+    updateNodeInternals(id);
+  }, [live, id, updateNodeInternals]);
+}
+
+/**
  * The points a collapsed card draws. All its pins' points sit at one spot, so
- * at rest one point per side, the first pin's, stands for them all (the wire
- * ends look the other pins up there, see wireEnds); under the pointer every
- * pin has its live point, to start a connection from, and the library
- * measures the card's points again whenever the set changes.
+ * at rest one point per side, the first pin's, stands for them all; under the
+ * pointer every pin has its live point, to start a connection from.
  */
 function useCollapsedPoints(id: string, pins: readonly string[], live: boolean): readonly string[] {
-  const updateNodeInternals = useUpdateNodeInternals();
-  const drawnLive = useRef(false);
-  const all = live && pins.length > 1;
-  useEffect(() => {
-    if (drawnLive.current === all) return;
-    drawnLive.current = all;
-    updateNodeInternals(id);
-  }, [all, id, updateNodeInternals]);
-  return all ? pins : pins.slice(0, 1);
+  useLivePointsMeasured(id, live);
+  return live ? pins : pins.slice(0, 1);
 }
 
 function CollapsedPins({ id, pins, dark, live }: PinRowsProps) {
@@ -334,10 +342,10 @@ function ConnectorNodeView({ id, data, selected }: NodeProps<HarnessNode>) {
 }
 
 /**
- * A card draws only its id, data and selection. The library hands it its
- * measured size and place too, which change as it measures all the cards
- * after their first render: a render of every card again for nothing.
+ * Drawn again only when what it shows changes: the library also passes the
+ * card's measured size and position, which change as it is measured or dragged.
  */
-const sameCard = (a: NodeProps<HarnessNode>, b: NodeProps<HarnessNode>) => a.id === b.id && a.data === b.data && a.selected === b.selected;
-
-export const ConnectorNode = memo(ConnectorNodeView, sameCard);
+export const ConnectorNode = memo(
+  ConnectorNodeView,
+  (a, b) => a.id === b.id && a.data === b.data && a.selected === b.selected,
+);

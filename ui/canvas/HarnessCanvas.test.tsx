@@ -189,42 +189,44 @@ describe('right-button box selection', () => {
 });
 
 describe('connection points', () => {
+  const side = (type: 'source' | 'target') => (type === 'source' ? 'right' : 'left');
   const pointIds = (type: 'source' | 'target') =>
-    [...document.querySelectorAll(`.react-flow__handle.${type}`)].map((h) => h.getAttribute('data-handleid'));
+    [...document.querySelectorAll(`.react-flow__handle[data-handlepos="${side(type)}"]`)].map((h) => h.getAttribute('data-handleid'));
   const measuredIds = (type: 'source' | 'target') =>
     (flowStore.getState().nodeLookup.get('J1')?.internals.handleBounds?.[type] ?? []).map((h) => h.id);
   const nextFrame = () => act(async () => void (await new Promise((resolve) => requestAnimationFrame(resolve))));
 
-  it('rest as the library draws them and turn into live handles under the pointer', async () => {
-    useHarnessStore.setState({ nodes: [node('J1', { pins: ['1', '2'], expanded: true })] });
-    await mount();
-    const resting = document.querySelector('[data-handleid="2"].target')!;
-    const restingClasses = resting.className;
-    fireEvent.pointerEnter(document.querySelector('.react-flow__node .rounded-lg')!);
-    const live = document.querySelector('[data-handleid="2"].target')!;
-    expect(live).not.toBe(resting);
-    expect(live.getAttribute('data-id')).toBe(resting.getAttribute('data-id'));
-    expect(live.className.split(' ').sort()).toEqual(restingClasses.split(' ').sort());
-  });
+  const point = (pin: string, type: 'source' | 'target') =>
+    document.querySelector(`[data-handleid="${pin}"][data-handlepos="${side(type)}"]`)!;
+  // The library's point classes beside the class of its kind, which the library measures points by.
+  const classesWith = (el: Element, ...more: string[]) => [...el.className.split(' '), ...more].sort();
 
-  it('a collapsed card rests with its first pin’s point on each side; under the pointer every pin’s, measured', async () => {
-    useHarnessStore.setState({ nodes: [node('J1', { pins: ['1', '2', '3'] })] });
+  it.each([
+    ['expanded', { pins: ['1', '2'], expanded: true }, ['1', '2'], ['1', '2']],
+    ['collapsed: at rest one point on each side, the first pin’s, where all pins’ points sit', { pins: ['1', '2', '3'] }, ['1'], ['1', '2', '3']],
+  ] as const)('%s: rest unmeasured, and turn into live handles under the pointer, measured', async (_name, data, resting, live) => {
+    useHarnessStore.setState({ nodes: [node('J1', { ...data, pins: [...data.pins] })] });
     await mount();
-    expect([pointIds('target'), pointIds('source')]).toEqual([['1'], ['1']]);
-    expect([measuredIds('target'), measuredIds('source')]).toEqual([['1'], ['1']]);
-    const restingClasses = document.querySelector('.react-flow__handle.target')!.className;
+    expect([pointIds('target'), pointIds('source')]).toEqual([resting, resting]);
+    // At rest the wires place the points by rule: the library measures none of them.
+    expect([measuredIds('target'), measuredIds('source')]).toEqual([[], []]);
+    const restingPoint = point('1', 'target');
+    const restingClasses = restingPoint.className;
 
     const card = document.querySelector('.react-flow__node .rounded-lg')!;
     fireEvent.pointerEnter(card);
     await nextFrame();
-    expect([pointIds('target'), pointIds('source')]).toEqual([['1', '2', '3'], ['1', '2', '3']]);
+    expect([pointIds('target'), pointIds('source')]).toEqual([live, live]);
     // A connection can start from any pin: the library knows every live point.
-    expect([measuredIds('target'), measuredIds('source')]).toEqual([['1', '2', '3'], ['1', '2', '3']]);
-    expect(document.querySelector('[data-handleid="1"].target')!.className.split(' ').sort()).toEqual(restingClasses.split(' ').sort());
+    expect([measuredIds('target'), measuredIds('source')]).toEqual([live, live]);
+    const livePoint = point('1', 'target');
+    expect(livePoint).not.toBe(restingPoint);
+    expect(livePoint.getAttribute('data-id')).toBe(restingPoint.getAttribute('data-id'));
+    expect(classesWith(livePoint)).toEqual(classesWith({ className: restingClasses } as Element, 'target'));
 
     fireEvent.pointerLeave(card);
     await nextFrame();
-    expect([pointIds('target'), measuredIds('target')]).toEqual([['1'], ['1']]);
+    expect([pointIds('target'), measuredIds('target')]).toEqual([resting, []]);
   });
 });
 

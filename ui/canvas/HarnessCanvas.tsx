@@ -138,15 +138,16 @@ export function HarnessCanvas() {
         <FitViewController />
         <WireCanvas wires={displayEdges} handlers={wireHandlers} />
       </ReactFlow>
+      {/* The box and the tooltip on their own layers: as they move, nothing of the diagram beneath is painted again. */}
       {rect && (
         <div
-          className="pointer-events-none fixed rounded-sm border border-blue-500 bg-blue-500/10"
+          className="pointer-events-none fixed rounded-sm border border-blue-500 bg-blue-500/10 will-change-transform"
           style={{ left: rect.x, top: rect.y, width: rect.width, height: rect.height, zIndex: 9999 }}
         />
       )}
       {tooltip && (
         <div
-          className={`pointer-events-none fixed rounded-sm border px-1.5 py-0.5 font-mono text-[12px] font-bold shadow-lg ${
+          className={`pointer-events-none fixed rounded-sm border px-1.5 py-0.5 font-mono text-[12px] font-bold shadow-lg will-change-transform ${
             dark ? 'border-gray-600 bg-gray-800 text-white' : 'border-gray-300 bg-white text-gray-900'
           }`}
           style={{ left: tooltip.x + 15, top: tooltip.y + 15, zIndex: 100 }}

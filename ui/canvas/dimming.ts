@@ -189,8 +189,22 @@ export function isNodeDimmed(view: DimmingView, nodeId: string): boolean {
   );
 }
 
+// A card asks at every store change (a hover, a selection): the answer changes
+// only with the wires, the search, the filter or the node itself.
+const pinMaskCache = new WeakMap<HarnessNode, { edges: DimmingView['edges']; searchQuery: string; activeFilters: DimmingView['activeFilters']; mask: string }>();
+
 /** One "0"/"1" per pin: "1" where the pin row is dimmed by the filter or the search. */
 export function pinDimMask(view: DimmingView, node: HarnessNode): string {
+  const hit = pinMaskCache.get(node);
+  if (hit && hit.edges === view.edges && hit.searchQuery === view.searchQuery && hit.activeFilters === view.activeFilters) {
+    return hit.mask;
+  }
+  const mask = workOutPinDimMask(view, node);
+  pinMaskCache.set(node, { edges: view.edges, searchQuery: view.searchQuery, activeFilters: view.activeFilters, mask });
+  return mask;
+}
+
+function workOutPinDimMask(view: DimmingView, node: HarnessNode): string {
   const pins = node.data?.pins ?? [];
   if (pins.length === 0) return '';
   const byPin = edgeIndex(view.edges).byPin.get(node.id);

@@ -38,20 +38,28 @@ describe('wire end points', () => {
     expect(wireEndPoints(a, b, sourceHandle, targetHandle)).toEqual(ends);
   });
 
-  it('a collapsed card at rest: a pin without a point of its own ends at the side’s first point', () => {
-    const resting = (x: number, y: number) => {
-      const n = internal(x, y);
-      const first = (type: 'source' | 'target') => [handle('1', type, 10)];
-      return {
-        ...n,
-        internals: { ...n.internals, userNode: { data: { pins: ['1', '2', '3'] } }, handleBounds: { source: first('source'), target: first('target') } },
-      } as unknown as InternalNode;
-    };
-    const ends = { sourceX: 204, sourceY: 13, targetX: 996, targetY: 513 };
-    expect(wireEndPoints(resting(0, 0), resting(1000, 500), '3', '2')).toEqual(ends);
-    expect(wireEndPoints(resting(0, 0), resting(1000, 500), '1', '1')).toEqual(ends);
-    // Not a pin of the card: not drawn, as before.
-    expect(wireEndPoints(resting(0, 0), resting(1000, 500), '9', '1')).toBeNull();
+  // A card with pins has no measured points at rest: they follow from its size and form.
+  const card = (x: number, y: number, expanded: boolean, height: number) => {
+    const n = internal(x, y);
+    return {
+      ...n,
+      measured: { width: 200, height },
+      internals: { ...n.internals, userNode: { data: { pins: ['1', '2', '3'], expanded } }, handleBounds: { source: null, target: null } },
+    } as unknown as InternalNode;
+  };
+  // Expanded: a 99 px header, the 21 px bar, 26 px rows, inside a 2 px border; pin 2's row middle at 101 + 21 + 26 + 13.
+  const rows = (x: number, y: number) => card(x, y, true, 2 + 99 + 21 + 3 * 26 + 2);
+  // Collapsed: every pin at the middle of the 36 px body at the bottom.
+  const grouped = (x: number, y: number) => card(x, y, false, 100);
+  it.each([
+    ['rows: each pin at its row, 1 px outside the card’s edges', rows, '2', '3', { sourceX: 201, sourceY: 161, targetX: 999, targetY: 500 + 187 }],
+    ['rows: no pin named, the first', rows, null, undefined, { sourceX: 201, sourceY: 135, targetX: 999, targetY: 635 }],
+    ['collapsed: every pin at one spot', grouped, '3', '2', { sourceX: 201, sourceY: 80, targetX: 999, targetY: 580 }],
+    ['collapsed: the first pin at the same spot', grouped, '1', '1', { sourceX: 201, sourceY: 80, targetX: 999, targetY: 580 }],
+    ['a pin the card does not have: not drawn', grouped, '9', '1', null],
+    ['a pin the card does not have: not drawn, expanded', rows, '1', '9', null],
+  ] as const)('%s', (_name, make, sourceHandle, targetHandle, ends) => {
+    expect(wireEndPoints(make(0, 0), make(1000, 500), sourceHandle, targetHandle)).toEqual(ends);
   });
 
   it('a wire to a node not yet measured or missing is not drawn', () => {

@@ -7,6 +7,7 @@
 import { Position, useStoreApi, type InternalNode, type ReactFlowState } from '@xyflow/react';
 import type { HarnessNode, WireEdge } from '../records/types';
 import { cardForm, type CardForm } from './cardForm';
+import { hasRuledPoints, pinPointBox } from './cardGeometry';
 import type { WireEnds } from './wireRoute';
 
 /** The canvas library's store, holding the harness's nodes. */
@@ -15,27 +16,27 @@ type FlowState = ReactFlowState<HarnessNode, WireEdge>;
 
 type HandleBounds = NonNullable<InternalNode['internals']['handleBounds']>;
 type HandleBound = NonNullable<HandleBounds['source']>[number];
-
-const pinSets = new WeakMap<readonly string[], Set<string>>();
-
-function isPinOf(node: InternalNode, id: string): boolean {
-  const pins = (node.internals.userNode as Partial<HarnessNode>).data?.pins;
-  if (!pins) return false;
-  let set = pinSets.get(pins);
-  if (!set) pinSets.set(pins, (set = new Set(pins)));
-  return set.has(id);
-}
+/** Where a point is drawn, relative to its node. */
+type PointBox = Pick<HandleBound, 'x' | 'y' | 'width' | 'height' | 'position'>;
 
 /**
- * A handle by id, or the first of its kind when the wire names none (the
- * library's rule). A collapsed card at rest draws one point per side, its
- * first pin's, at the spot where all its pins' points would be: a pin of the
- * card without a point of its own ends there.
+ * A point by id, or the first of its kind when the wire names none (the
+ * library's rule). On a card with pins the point follows from the card's
+ * measured size and form (cardGeometry), as its rows are drawn; a splice
+ * point's two points are measured by the library.
  */
-function findHandle(node: InternalNode, bounds: readonly HandleBound[] | null | undefined, id: string | null | undefined): HandleBound | null {
+function findHandle(node: InternalNode, type: 'source' | 'target', id: string | null | undefined): PointBox | null {
+  const data = (node.internals.userNode as Partial<HarnessNode>).data;
+  const form = cardForm(data);
+  if (hasRuledPoints(form)) {
+    const { width, height } = node.measured;
+    if (!width || !height) return null;
+    return pinPointBox(form, data?.pins ?? [], { width, height }, type, id);
+  }
+  const bounds = node.internals.handleBounds?.[type];
   if (!bounds) return null;
   if (!id) return bounds[0] ?? null;
-  return handlesById(bounds).get(id) ?? (isPinOf(node, id) ? (bounds[0] ?? null) : null);
+  return handlesById(bounds).get(id) ?? null;
 }
 
 const handleIndexes = new WeakMap<readonly HandleBound[], Map<string, HandleBound>>();
@@ -55,7 +56,7 @@ function isDrawnNode(node: InternalNode | undefined): node is InternalNode {
   return node !== undefined && node.internals.handleBounds !== undefined && !!(node.measured.width || node.width || node.initialWidth);
 }
 
-function handlePoint(node: InternalNode, handle: HandleBound, side: Position): { x: number; y: number } {
+function handlePoint(node: InternalNode, handle: PointBox, side: Position): { x: number; y: number } {
   const x = handle.x + node.internals.positionAbsolute.x;
   const y = handle.y + node.internals.positionAbsolute.y;
   const position = handle.position ?? side;
@@ -76,8 +77,8 @@ export function wireEndPoints(
   targetHandle: string | null | undefined,
 ): WireEnds | null {
   if (!isDrawnNode(sourceNode) || !isDrawnNode(targetNode)) return null;
-  const from = findHandle(sourceNode, sourceNode.internals.handleBounds?.source, sourceHandle);
-  const to = findHandle(targetNode, targetNode.internals.handleBounds?.target, targetHandle);
+  const from = findHandle(sourceNode, 'source', sourceHandle);
+  const to = findHandle(targetNode, 'target', targetHandle);
   if (!from || !to) return null;
   const s = handlePoint(sourceNode, from, Position.Bottom);
   const t = handlePoint(targetNode, to, Position.Top);

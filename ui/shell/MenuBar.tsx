@@ -76,11 +76,12 @@ function Menu({ name, open, onToggle, wide = true, children }: MenuProps) {
           {name}
         </button>
       </Tooltip>
+      {/* Its own layer: opening and closing it repaints nothing of the diagram beneath. */}
       {open && (
         <div
           role="menu"
           aria-label={name}
-          className={`absolute top-full left-0 z-50 mt-1 rounded border border-gray-600 bg-gray-800 py-1 text-sm shadow-lg ${wide ? 'w-56' : 'w-48'}`}
+          className={`absolute top-full left-0 z-50 mt-1 rounded border border-gray-600 bg-gray-800 py-1 text-sm shadow-lg will-change-transform ${wide ? 'w-56' : 'w-48'}`}
         >
           {children}
         </div>

@@ -48,9 +48,10 @@ export function Tooltip({ children, content, position = 'right', align = 'center
       {shown &&
         point &&
         createPortal(
+          // Its own layer: showing and hiding it repaints nothing beneath (a diagram of hundreds of cards).
           <div
             role="tooltip"
-            className="pointer-events-none fixed z-[9999] whitespace-nowrap rounded border border-gray-700 bg-gray-900 px-2 py-1 text-xs text-gray-100 shadow-2xl"
+            className="pointer-events-none fixed z-[9999] whitespace-nowrap rounded border border-gray-700 bg-gray-900 px-2 py-1 text-xs text-gray-100 shadow-2xl will-change-transform"
             style={{ left: point.x, top: point.y, transform: tooltipShift(position, align) }}
           >
             {content}
