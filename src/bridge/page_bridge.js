@@ -46,10 +46,18 @@
     if (fn) fn(value);
   }
 
+  // The host's entry for an answer given after the call's message was replied
+  // to (a dialog's): the value goes to the reply slot it names, only with the
+  // run's key. A slot of a page that has gone is no longer here.
+  function answer(key, id, value) {
+    if (key !== invokeKey) return;
+    run(id, value);
+  }
+
   // The host answers a script message with [true, "<JSON>"] or
   // [false, "<text>"] (a large reply is never copied to be prefixed), and a
   // raw-bytes request with the text "ok:<JSON>" or "err:<text>". Anything
-  // else is no answer, and the call stays pending.
+  // else is no answer, and the call stays pending (for `answer`).
   function deliver(answer, callback, error) {
     var ok, text;
     if (Array.isArray(answer) && answer.length === 2 && typeof answer[0] === 'boolean') {
@@ -135,7 +143,13 @@
   }
 
   Object.defineProperty(window, '__QUARNEL__', {
-    value: Object.freeze({ invoke: invoke, channel: newChannel, closeChannel: closeChannel, event: event }),
+    value: Object.freeze({
+      invoke: invoke,
+      channel: newChannel,
+      closeChannel: closeChannel,
+      event: event,
+      answer: answer
+    }),
     writable: false,
     configurable: false,
     enumerable: false
