@@ -65,7 +65,7 @@ gboolean tick(gpointer data) {
 
 CommandReply run(CommandRouter& router, const std::string& name, json args) {
   auto answer = std::make_shared<std::optional<CommandReply>>();
-  router.route(CommandCall{name, std::move(args), json::object(), "bench"}, CallSource{"main", "main", OriginKind::local},
+  router.route(CommandCall{name, std::move(args), json::object(), "bench", {}}, CallSource{"main", "main", OriginKind::local},
                [answer](CommandReply reply) { *answer = std::move(reply); });
   while (!*answer) g_main_context_iteration(nullptr, TRUE);
   return **answer;

@@ -1,5 +1,7 @@
 #include "bridge/call_message.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "common/hex_code_unit.h"
@@ -18,6 +20,15 @@ long escape_at(std::string_view text, std::size_t at) {
 
 bool is_high_surrogate(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool is_low_surrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// A reply slot id as the bridge script draws it: a 32-bit unsigned integer.
+std::optional<std::uint32_t> slot_id(const json& message, const char* name) {
+  auto id = message.find(name);
+  if (id == message.end() || !id->is_number_unsigned()) return std::nullopt;
+  const auto value = id->get<std::uint64_t>();
+  if (value > UINT32_MAX) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
 
 }  // namespace
 
@@ -76,6 +87,9 @@ std::optional<CommandCall> call_from_message_text(std::string_view text) {
   if (auto options = message.find("options"); options != message.end() && options->is_object()) {
     call.options = std::move(*options);
   }
+  auto callback = slot_id(message, "callback");
+  auto error = slot_id(message, "error");
+  if (callback && error) call.slots = ReplySlots{*callback, *error};
   return call;
 }
 

@@ -46,11 +46,20 @@
     if (fn) fn(value);
   }
 
+  // The host's entry for an answer given after the call's message was replied
+  // to (a dialog's): the value goes to the reply slot it names, only with the
+  // run's key. A slot of a page that has gone is no longer here.
+  function answer(key, id, value) {
+    if (key !== invokeKey) return;
+    run(id, value);
+  }
+
   // The host answers a script message with [true, "<JSON>"],
   // [true, "<text>", "text"] (a file's text, taken as it is) or
   // [false, "<text>"] (a large reply is never copied to be prefixed), and a
   // raw-bytes request with the text "ok:<JSON>", "text:<text>" or
-  // "err:<text>". Anything else is no answer, and the call stays pending.
+  // "err:<text>". Anything else is no answer, and the call stays pending
+  // (for `answer`).
   function deliver(answer, callback, error) {
     var ok, text, plain = false;
     if (Array.isArray(answer) && typeof answer[0] === 'boolean' &&
@@ -143,7 +152,13 @@
   }
 
   Object.defineProperty(window, '__QUARNEL__', {
-    value: Object.freeze({ invoke: invoke, channel: newChannel, closeChannel: closeChannel, event: event }),
+    value: Object.freeze({
+      invoke: invoke,
+      channel: newChannel,
+      closeChannel: closeChannel,
+      event: event,
+      answer: answer
+    }),
     writable: false,
     configurable: false,
     enumerable: false

@@ -28,4 +28,20 @@ std::string answer_text(const CommandReply& reply) {
   return answer;
 }
 
+std::string bridge_entry_script(std::string_view entry, std::string_view invoke_key, std::uint32_t id,
+                                std::string_view json_value) {
+  std::string script = "window.__QUARNEL__&&window.__QUARNEL__.";
+  script.append(entry).append("(").append(nlohmann::json(invoke_key).dump()).append(",");
+  script.append(std::to_string(id)).append(",").append(json_value).append(")");
+  return script;
+}
+
+std::string late_answer_script(std::string_view invoke_key, const ReplySlots& slots, const CommandReply& reply) {
+  if (reply.ok && !reply.plain) return bridge_entry_script("answer", invoke_key, slots.callback, reply.text);
+  // A plain text or an error text goes as a JSON string; a file name from the
+  // system need not be UTF-8: U+FFFD instead of a failed dump.
+  const std::string text = nlohmann::json(reply.text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return bridge_entry_script("answer", invoke_key, reply.ok ? slots.callback : slots.error, text);
+}
+
 }  // namespace quarnel

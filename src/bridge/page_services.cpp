@@ -13,8 +13,9 @@
 #include "bridge/call_message.h"
 #include "bridge/command_router.h"
 #include "bridge/invoke_key.h"
+#include "bridge/message_reply.h"
 #include "bridge/page_scripts.h"
-#include "bridge/reply_value.h"
+#include "bridge/page_view.h"
 #include "host/gobject_ptr.h"
 #include "page_origin.h"
 #include "platform/glib_ptr.h"
@@ -31,8 +32,7 @@ using nlohmann::json;
 constexpr const char* kChannel = "quarnel";
 constexpr std::string_view kBytesPath = "/__ipc/";
 
-// Events for the page's callbacks: a call of the bridge script's event entry,
-// which drops anything that does not carry this run's invoke key.
+// Events for the page's callbacks, by the bridge script's event entry.
 // Follows the newest web view (automation replaces the first one).
 class WebViewChannel : public PageChannel {
  public:
@@ -48,11 +48,7 @@ class WebViewChannel : public PageChannel {
   }
 
   void send(std::uint32_t channel, const std::string& json_text) override {
-    if (!view_) return;
-    std::string script = "window.__QUARNEL__&&window.__QUARNEL__.event(" + json(key_).dump() + "," +
-                         std::to_string(channel) + "," + json_text + ")";
-    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+    if (view_) run_bridge_script(view_, bridge_entry_script("event", key_, channel, json_text));
   }
 
  private:
@@ -88,12 +84,9 @@ PageBridge& bridge_for(const PageServices& services) {
   return *bridge;
 }
 
-// Only pages that our own scheme served count as local.
 CallSource source_of(const PageBridge& bridge, WebKitWebView* view) {
-  const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
-  const std::string own = std::string(kPageOrigin) + "/";
-  bool local = uri && std::string_view(uri).substr(0, own.size()) == own;
-  return CallSource{bridge.window_label, bridge.window_label, local ? OriginKind::local : OriginKind::remote};
+  const OriginKind origin = is_own_page(view) ? OriginKind::local : OriginKind::remote;
+  return CallSource{bridge.window_label, bridge.window_label, origin};
 }
 
 void add_page_script(WebKitUserContentManager* manager, const std::string& source) {
@@ -105,22 +98,6 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
 }
 
 // --- the script-message channel ---
-
-// One reply of a script message, kept until the command answers.
-class MessageReply {
- public:
-  MessageReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
-
-  void answer(CommandReply reply) {
-    GObjectPtr<JSCValue> value = reply_value(context_.get(), std::move(reply));
-    webkit_script_message_reply_return_value(reply_.get(), value.get());
-  }
-
- private:
-  GLibPtr<WebKitScriptMessageReply, webkit_script_message_reply_unref> reply_;
-  GObjectPtr<JSCContext> context_;
-};
 
 std::optional<CommandCall> call_from_message(JSCValue* value) {
   if (!jsc_value_is_string(value)) return std::nullopt;
@@ -136,9 +113,12 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
     std::cerr << "quarnel: ignored a command message that is not a call\n";
     return TRUE;
   }
-  auto pending = std::make_shared<MessageReply>(reply, jsc_value_get_context(value));
-  bridge->router->route(std::move(*call), source_of(*bridge, WEBKIT_WEB_VIEW(web_view)),
+  auto* view = WEBKIT_WEB_VIEW(web_view);
+  auto pending = std::make_shared<MessageReply>(reply, jsc_value_get_context(value), view, call->slots,
+                                                bridge->router->invoke_key());
+  bridge->router->route(std::move(*call), source_of(*bridge, view),
                         [pending](CommandReply answer) { pending->answer(std::move(answer)); });
+  pending->handled();
   return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -18,12 +19,20 @@ struct RawBytes {
 
 using CallArgs = std::variant<nlohmann::json, RawBytes>;
 
+// The page's two reply slots of a call (random ids its bridge script keeps).
+struct ReplySlots {
+  std::uint32_t callback = 0;
+  std::uint32_t error = 0;
+};
+
 struct CommandCall {
   std::string name;
   CallArgs args = nlohmann::json::object();
   // Call options: named values that travel beside a bytes payload (a write's path).
   nlohmann::json options = nlohmann::json::object();
   std::string invoke_key;
+  // Named in a script message; where an answer given after its reply goes.
+  std::optional<ReplySlots> slots;
 };
 
 // Success carries the reply as JSON text (a sheet's rows arrive already written),

@@ -44,6 +44,26 @@ TEST(CallMessage, LoneSurrogatesBecomeTheReplacementCharacter) {
   EXPECT_FALSE(call_from_message_text("not json"));
 }
 
+// A dialog's answer comes after the message's reply, by the slots it named.
+TEST(CallMessage, TheReplySlotsAreKeptWhenBothAre32BitIds) {
+  auto call = call_from_message_text(message_with_path("/a.csv"));
+  ASSERT_TRUE(call && call->slots);
+  EXPECT_EQ(call->slots->callback, 1u);
+  EXPECT_EQ(call->slots->error, 2u);
+  const std::string head = R"({"cmd":"x","invokeKey":"k")";
+  for (const char* slots : {R"(,"callback":0,"error":4294967295})", R"(,"callback":4294967295,"error":0})"}) {
+    auto edge = call_from_message_text(head + slots);
+    ASSERT_TRUE(edge && edge->slots) << slots;
+  }
+  for (const char* slots : {"}", R"(,"callback":1})", R"(,"callback":1,"error":4294967296})",
+                            R"(,"callback":-1,"error":2})", R"(,"callback":1.5,"error":2})",
+                            R"(,"callback":"1","error":2})"}) {
+    auto other = call_from_message_text(head + slots);
+    ASSERT_TRUE(other) << slots;
+    EXPECT_FALSE(other->slots) << slots;
+  }
+}
+
 TEST(CallMessage, SuchACallIsAnswered) {
   TempDir temp;
   Harness harness(temp.path());

@@ -55,5 +55,21 @@ TEST(PageScripts, TheBridgeCarriesTheRunsKeyAsAStringLiteral) {
   EXPECT_EQ(answer_text(CommandReply::failure("Command x not found")), "err:Command x not found");
 }
 
+TEST(PageScripts, ALateAnswerGoesToTheSlotOfItsOutcome) {
+  const ReplySlots slots{7, 4294967295u};
+  EXPECT_EQ(late_answer_script("k\"1", slots, CommandReply::success(R"("/d/a.csv")")),
+            R"(window.__QUARNEL__&&window.__QUARNEL__.answer("k\"1",7,"/d/a.csv"))");
+  EXPECT_EQ(late_answer_script("k", slots, CommandReply::success("null")),
+            "window.__QUARNEL__&&window.__QUARNEL__.answer(\"k\",7,null)");
+  // An error text goes as a string literal, bytes that are not UTF-8 as U+FFFD.
+  EXPECT_EQ(late_answer_script("k", slots, CommandReply::failure("no \"x\"\n\xff")),
+            "window.__QUARNEL__&&window.__QUARNEL__.answer(\"k\",4294967295,\"no \\\"x\\\"\\n\xEF\xBF\xBD\")");
+  // A file's plain text answered late is a string for the success slot, not script.
+  EXPECT_EQ(late_answer_script("k", slots, CommandReply::plain_text("a\"b);alert(1)//")),
+            R"(window.__QUARNEL__&&window.__QUARNEL__.answer("k",7,"a\"b);alert(1)//"))");
+  EXPECT_EQ(bridge_entry_script("event", "k", 3, R"({"event":"Finished"})"),
+            R"(window.__QUARNEL__&&window.__QUARNEL__.event("k",3,{"event":"Finished"}))");
+}
+
 }  // namespace
 }  // namespace quarnel

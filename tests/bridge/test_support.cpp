@@ -48,7 +48,7 @@ Harness::Harness(const std::filesystem::path& root, PermissionGrants grants)
 std::vector<CommandReply> Harness::call(const std::string& name, CallArgs args, nlohmann::json options,
                                         std::string key, OriginKind origin, std::string window) {
   std::vector<CommandReply> answers;
-  CommandCall call{name, std::move(args), std::move(options), std::move(key)};
+  CommandCall call{name, std::move(args), std::move(options), std::move(key), {}};
   router->route(std::move(call), CallSource{window, "", origin},
                 [&answers](CommandReply reply) { answers.push_back(std::move(reply)); });
   return answers;

@@ -55,7 +55,7 @@ class UpdaterModuleTest : public SignedWorldTest {
   // Starts a call; `pump` runs the main loop until it has answered.
   std::shared_ptr<std::optional<CommandReply>> start(const std::string& name, json args = json::object()) {
     auto answer = std::make_shared<std::optional<CommandReply>>();
-    harness.router->route(CommandCall{name, std::move(args), json::object(), kTestKey}, CallSource{"main", "main", OriginKind::local},
+    harness.router->route(CommandCall{name, std::move(args), json::object(), kTestKey, {}}, CallSource{"main", "main", OriginKind::local},
                           [answer](CommandReply reply) { *answer = std::move(reply); });
     return answer;
   }

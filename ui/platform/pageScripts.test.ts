@@ -30,6 +30,7 @@ interface Bridge {
   channel(fn: (message: unknown) => void): number;
   closeChannel(id: number): void;
   event(key: string, id: number, message: unknown): void;
+  answer(key: string, id: number, value: unknown): void;
 }
 const bridge = () => (window as unknown as { __QUARNEL__: Bridge }).__QUARNEL__;
 
@@ -117,6 +118,27 @@ describe('page bridge', () => {
     expect(await state(bridge().invoke('x', {}))).toBe('pending');
   });
 
+  // A dialog answers after its message has had WebKit's own empty reply: the
+  // host then runs the answer entry with the slot the message named.
+  it('settles a call by the answer entry with its slot and the run key, once', async () => {
+    answer = async () => undefined;
+    const picked = bridge().invoke('plugin:dialog|open', {});
+    const cancelled = bridge().invoke('plugin:dialog|save', {});
+    const failed = bridge().invoke('plugin:updater|check', {});
+    expect(await state(picked)).toBe('pending');
+    const [open, save, check] = sent;
+    bridge().answer('not-the-key', open.callback, '/wrong');
+    bridge().answer(KEY, 12345, '/wrong');
+    expect(await state(picked)).toBe('pending');
+    bridge().answer(KEY, open.callback, '/home/u/a.csv');
+    bridge().answer(KEY, open.error, 'too late');
+    bridge().answer(KEY, save.callback, null);
+    bridge().answer(KEY, check.error, 'Could not fetch a valid release JSON from the remote');
+    await expect(picked).resolves.toBe('/home/u/a.csv');
+    await expect(cancelled).resolves.toBeNull();
+    await expect(failed).rejects.toBe('Could not fetch a valid release JSON from the remote');
+  });
+
   it('sends bytes as the body of a POST to its own scheme', async () => {
     const bytes = new Uint8Array([37, 80, 68, 70]);
     fetchAnswer = { status: 200, text: 'ok:null' };
@@ -166,7 +188,7 @@ describe('page bridge', () => {
   });
 
   it('keeps the key out of the page and cannot be replaced', () => {
-    expect(Object.keys(bridge())).toEqual(['invoke', 'channel', 'closeChannel', 'event']);
+    expect(Object.keys(bridge())).toEqual(['invoke', 'channel', 'closeChannel', 'event', 'answer']);
     expect(JSON.stringify(Object.getOwnPropertyNames(window))).not.toContain(KEY);
     expect(() => {
       (window as unknown as { __QUARNEL__: unknown }).__QUARNEL__ = {};
