@@ -10,6 +10,10 @@
 // What the browser resolves from an element's own box (its size, offsets and
 // margins) is the element's own, never its kind's: a card's name keeps the
 // width its own text needs, so the picture breaks its lines as the window does.
+// A generated box (::before, ::after: a card's shadow frame) is offered the
+// same way against the element it belongs to: the copier would otherwise
+// write every one of its some 575 properties into a style sheet of its own for
+// each card, about 40 kB a card.
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
@@ -94,6 +98,8 @@ function isInvisibleEdge(name: string, own: StyleMap): boolean {
 export interface CompactStyles {
   /** The text the capture writes into an element's style. */
   styleText(element: Element): string;
+  /** The text of an element's generated box (`::before`, `::after`) that has content. */
+  pseudoText(element: Element, pseudo: string): string;
   dispose(): void;
 }
 
@@ -123,6 +129,21 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
       defaults.set(key, map);
     }
     return map;
+  };
+
+  // A generated box's own defaults: those of one with content and no other rule.
+  let generatedDefaults: StyleMap | undefined;
+  const pseudoDefaults = (): StyleMap => {
+    if (!generatedDefaults) {
+      const sheet = blank.createElement('style');
+      sheet.textContent = '.generated::before { content: "" }';
+      blank.head.appendChild(sheet);
+      const probe = blank.createElement('div');
+      probe.className = 'generated';
+      blank.body.appendChild(probe);
+      generatedDefaults = readStyle(blankView.getComputedStyle(probe, '::before'));
+    }
+    return generatedDefaults;
   };
 
   const computed = new WeakMap<Element, StyleMap>();
@@ -158,13 +179,11 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
     return id;
   };
 
-  const texts = new Map<number, string>();
-  const styleText = (element: Element): string => {
-    const live = getStyle(element);
-    const svg = element.namespaceURI === SVG_NS;
-    let text = kindText(element);
+  /** The values resolved from the box, read from its live style. */
+  const ownBoxText = (live: CSSStyleDeclaration, skip: (name: string) => boolean): string => {
+    let text = '';
     for (const name of OWN_BOX) {
-      if (svg && SVG_GEOMETRY.has(name) && element.hasAttribute(name)) continue;
+      if (skip(name)) continue;
       const value = live.getPropertyValue(name);
       if (value !== 'auto' && value !== '' && !(value === '0px' && name.startsWith('margin'))) text += ` ${name}: ${value};`;
     }
@@ -172,32 +191,56 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
     if (transform !== 'none' && transform !== '') {
       for (const name of OWN_ORIGINS) text += ` ${name}: ${live.getPropertyValue(name)};`;
     }
-    return hasOwnTransform(element) ? `${text} transform: ${transform};` : text;
+    return text;
+  };
+
+  const texts = new Map<number, string>();
+  const styleText = (element: Element): string => {
+    const live = getStyle(element);
+    const svg = element.namespaceURI === SVG_NS;
+    const text = kindText(element) + ownBoxText(live, (name) => svg && SVG_GEOMETRY.has(name) && element.hasAttribute(name));
+    return hasOwnTransform(element) ? `${text} transform: ${live.getPropertyValue('transform')};` : text;
+  };
+
+  /** What a still picture of a style needs, against its inherited and its default values. */
+  const differences = (own: StyleMap, inherited: StyleMap | null, base: StyleMap, skip: (name: string) => boolean): string => {
+    const out: string[] = [];
+    for (const [name, value] of own) {
+      if (UNSEEN.has(name) || REPEATED.has(name) || REPEATED_PREFIX.test(name)) continue;
+      if (OWN_BOX_SET.has(name) || OWN_ORIGIN_SET.has(name)) continue;
+      if (isInvisibleEdge(name, own) || skip(name)) continue;
+      const reference = INHERITED.has(name) && inherited ? inherited.get(name) : base.get(name);
+      if (value !== reference) out.push(`${name}: ${value};`);
+    }
+    return out.join(' ');
+  };
+
+  const pseudoTexts = new Map<string, string>();
+  const pseudoText = (element: Element, pseudo: string): string => {
+    const live = getStyle(element, pseudo);
+    const key = `${kind(element)}${pseudo}`;
+    let text = pseudoTexts.get(key);
+    if (text === undefined) {
+      // The copier writes the content itself.
+      text = differences(readStyle(live), styleOf(element), pseudoDefaults(), (name) => name === 'content');
+      pseudoTexts.set(key, text);
+    }
+    return text + ownBoxText(live, () => false);
   };
   const kindText = (element: Element): string => {
     const id = kind(element);
     let text = texts.get(id);
     if (text !== undefined) return text;
     const ownTransform = hasOwnTransform(element);
-    const own = styleOf(element);
-    const base = defaultsOf(element);
     const parent = element === root || !element.parentElement ? null : styleOf(element.parentElement);
     const svg = element.namespaceURI === SVG_NS;
-    const out: string[] = [];
-    for (const [name, value] of own) {
-      if (UNSEEN.has(name) || REPEATED.has(name) || REPEATED_PREFIX.test(name)) continue;
-      if (OWN_BOX_SET.has(name) || OWN_ORIGIN_SET.has(name)) continue;
-      if (isInvisibleEdge(name, own) || (ownTransform && name === 'transform')) continue;
-      if (svg && SVG_GEOMETRY.has(name) && element.hasAttribute(name)) continue;
-      const reference = INHERITED.has(name) && parent ? parent.get(name) : base.get(name);
-      if (value !== reference) out.push(`${name}: ${value};`);
-    }
-    text = out.join(' ');
+    text = differences(styleOf(element), parent, defaultsOf(element), (name) =>
+      (ownTransform && name === 'transform') || (svg && SVG_GEOMETRY.has(name) && element.hasAttribute(name)));
     texts.set(id, text);
     return text;
   };
 
-  return { styleText, dispose: () => frame.remove() };
+  return { styleText, pseudoText, dispose: () => frame.remove() };
 }
 
 /**
@@ -210,11 +253,13 @@ export async function withCompactStyles<T>(root: Element, capture: () => Promise
   const original = view.getComputedStyle;
   view.getComputedStyle = function compactComputedStyle(element: Element, pseudo?: string | null) {
     const style = original.call(view, element, pseudo);
-    if (pseudo || !root.contains(element)) return style;
-    const text = compact.styleText(element);
+    if (!root.contains(element)) return style;
+    // Worked out when asked: the copier reads a generated box's text only when it has content.
+    let text: string | undefined;
+    const cssText = () => (text ??= pseudo ? compact.pseudoText(element, pseudo) : compact.styleText(element));
     return new Proxy(style, {
       get(target, property) {
-        if (property === 'cssText') return text;
+        if (property === 'cssText') return cssText();
         const value: unknown = Reflect.get(target, property, target);
         return typeof value === 'function' ? (value as (...a: unknown[]) => unknown).bind(target) : value;
       },
