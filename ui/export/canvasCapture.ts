@@ -62,6 +62,8 @@ export async function captureCanvas(element: HTMLElement, theme: Theme, libs: Pi
         pixelRatio: CAPTURE_PIXEL_RATIO,
         // Clear, so that the wires laid in beneath show between the cards.
         style: { background: 'transparent' },
+        // The page sets its text in the system's fonts and declares no web font to copy.
+        skipFonts: true,
         filter: (node) => !isSkipped(node),
       }),
     );
