@@ -6,7 +6,7 @@
 // encoding of the picture, table, writing); the file's size beside the same
 // file with every stream inflated (read back here); then the web-viewer export
 // of 5,000 wires and the exported file opened in Debian's headless chromium
-// until the diagram is drawn.
+// until the diagram is drawn. BENCH=400 or BENCH=5000 runs one harness only.
 import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -121,8 +121,10 @@ async function large() {
 }
 
 async function main() {
-  await small();
-  await large();
+  // BENCH=400 or BENCH=5000 runs one harness only.
+  const only = process.env.BENCH;
+  if (only !== '5000') await small();
+  if (only !== '400') await large();
   const built = join(import.meta.dirname ?? '.', '../../build/ui');
   line('mb', 'page_size', statSync(join(built, 'index.html')).size / MB);
   const libraries = join(built, 'export-libraries.js');
