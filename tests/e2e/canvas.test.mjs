@@ -294,9 +294,11 @@ test('a click selects a wire, blue, and Backspace deletes it', { skip }, async (
 
   // A trunk carries its first wire's id: deleting it leaves a trunk of one wire fewer under the next id.
   const trunk = (await drawnWires(session)).find((w) => w.id === target.id).trunk;
-  // The selected wire painted blue where it was clicked.
-  const pixel = await wirePixel(session, target.x, target.y);
-  assert.ok(paintedAs(pixel, [59, 130, 246]), `blue at the click, got ${pixel}`);
+  // The selected wire painted blue where it was clicked, once its 0.4 s fade has run
+  // (a slow machine reads it mid-way).
+  await waitFor(async () => paintedAs(await wirePixel(session, target.x, target.y), [59, 130, 246]), {
+    what: 'the selected wire painted blue at the click',
+  });
   await pressKeys(display, await findWindow(display, WINDOW_TITLE), 'BackSpace');
   await waitFor(async () => !(await drawnWires(session)).some((w) => w.id === target.id), {
     what: `wire ${target.id} deleted`,
