@@ -225,14 +225,16 @@
   /** A point over the empty pane with nothing else near it, away from the panels. */
   function emptyPanePoint(clearance = 60) {
     const isPane = (x, y) => document.elementFromPoint(x, y)?.classList.contains('react-flow__pane') === true && !wireDoor()?.at(x, y);
-    const clear = (x, y) => {
-      for (let dy = -clearance; dy <= clearance; dy += 10)
-        for (let dx = -clearance; dx <= clearance; dx += 10) if (!isPane(x + dx, y + dy)) return false;
+    const clear = (x, y, reach) => {
+      for (let dy = -reach; dy <= reach; dy += 10)
+        for (let dx = -reach; dx <= reach; dx += 10) if (!isPane(x + dx, y + dy)) return false;
       return true;
     };
-    for (let y = innerHeight - 260; y > 140; y -= 20)
-      for (const fx of [0.5, 0.6, 0.4, 0.7, 0.3, 0.8])
-        if (clear(Math.round(innerWidth * fx), y)) return { x: Math.round(innerWidth * fx), y };
+    // On a dense harness, at least a spot off every wire: a press on a wire takes the wire, not the pan.
+    for (const reach of [clearance, 0])
+      for (let y = innerHeight - 260; y > 140; y -= 20)
+        for (const fx of [0.5, 0.6, 0.4, 0.7, 0.3, 0.8])
+          if (clear(Math.round(innerWidth * fx), y, reach)) return { x: Math.round(innerWidth * fx), y };
     return { x: Math.round(innerWidth * 0.6), y: Math.round(innerHeight / 2) };
   }
 

@@ -2,7 +2,7 @@
 // display list of wires on the wire canvas, with box selection, undo/redo keys,
 // the trunk tooltip, the background and the top-right controls.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { Background, BackgroundVariant, ReactFlow, useStoreApi, type NodeTypes } from '@xyflow/react';
+import { Background, BackgroundVariant, ReactFlow, useStore, useStoreApi, type NodeTypes } from '@xyflow/react';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, WireEdge } from '../records/types';
@@ -29,6 +29,10 @@ const SNAP_GRID: [number, number] = [20, 20];
 const PRO_OPTIONS = { hideAttribution: true };
 // From this many cards on, a pan moves the drawing as one layer (harnessCanvas.css).
 const PAN_LAYER_MIN_CARDS = 150;
+// WebKit paints a layer at its own scale, not the zoom's: below this zoom the
+// layer of the zoomed drawing would hold many windows' worth of pixels (the
+// whole diagram at full size at a fit zoom) and its first frame takes seconds.
+const PAN_LAYER_MIN_ZOOM = 0.5;
 
 interface TrunkTooltip {
   x: number;
@@ -85,6 +89,7 @@ export function HarnessCanvas() {
   const onNodeDragStart = useCallback(() => saveHistory(), [saveHistory]);
   const chooseWire = useWireRules(displayEdges);
   const flowStore = useStoreApi();
+  const panLayerZoom = useStore((s) => s.transform[2] >= PAN_LAYER_MIN_ZOOM);
   const wireHandlers = useMemo<WireHandlers>(
     () => ({
       onPointerDown: (event) => startBoxFromWire(event, flowStore.getState().domNode?.querySelector('.react-flow__pane')),
@@ -110,7 +115,7 @@ export function HarnessCanvas() {
     <div
       ref={area}
       className={`relative h-full w-full ${dark ? 'bg-gray-950' : 'bg-gray-50'}${
-        nodes.length >= PAN_LAYER_MIN_CARDS ? ' quarnel-pan-layer' : ''
+        nodes.length >= PAN_LAYER_MIN_CARDS && panLayerZoom ? ' quarnel-pan-layer' : ''
       }`}
       onContextMenu={(event) => event.preventDefault()}
       onPointerDown={onPointerDown}

@@ -1,12 +1,16 @@
-// The wire canvas inside the library's pane, beneath its viewport (so beneath
-// the cards), with the pointer rules of wirePointer and one focusable stand-in
-// that takes the selection keys for the wire last pressed.
+// The wire canvas in the flow's root, beneath the library's renderer (so beneath
+// the cards) and above the background, with the pointer rules of wirePointer
+// and one focusable stand-in that takes the selection keys for the wire last
+// pressed. A canvas this large is a compositing layer of its own in WebKit, and
+// whatever lies over it becomes one too: over the canvas lies the unscaled
+// renderer, not the zoomed viewport, whose layer WebKit would paint at its own
+// scale (at a fit zoom the whole diagram at full size).
 import { memo, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { useStore, useStoreApi } from '@xyflow/react';
 import type { HarnessNode, WireEdge } from '../records/types';
 import { createWireDrawing, type WireDrawing } from './wireDrawing';
-import { followPointer, PANE_CLASS, type WireHandlers } from './wirePointer';
+import { followPointer, type WireHandlers } from './wirePointer';
 import { installWireTestDoor } from './wireTestDoor';
 import type { WireClick } from './wireSelection';
 
@@ -27,7 +31,6 @@ interface WireCanvasProps {
 function WireCanvasView({ wires, handlers }: WireCanvasProps) {
   const flowStore = useStoreApi<HarnessNode, WireEdge>();
   const domNode = useStore((s) => s.domNode);
-  const [pane, setPane] = useState<HTMLElement | null>(null);
   const canvas = useRef<HTMLCanvasElement>(null);
   const [drawing, setDrawing] = useState<WireDrawing | null>(null);
   const latest = useRef({ wires, handlers });
@@ -35,10 +38,8 @@ function WireCanvasView({ wires, handlers }: WireCanvasProps) {
   const [focused, setFocused] = useState<WireEdge | null>(null);
   const holder = useRef<HTMLDivElement>(null);
 
-  useLayoutEffect(() => setPane(domNode?.querySelector<HTMLElement>(`.${PANE_CLASS}`) ?? null), [domNode]);
-
   useLayoutEffect(() => {
-    if (!pane || !canvas.current || !domNode) return;
+    if (!canvas.current || !domNode) return;
     const made = createWireDrawing(flowStore, canvas.current);
     made.setWires(latest.current.wires);
     const stop = made.start();
@@ -61,11 +62,11 @@ function WireCanvasView({ wires, handlers }: WireCanvasProps) {
       stopDoor();
       if (current === made) current = null;
     };
-  }, [pane, domNode, flowStore]);
+  }, [domNode, flowStore]);
 
   useLayoutEffect(() => drawing?.setWires(wires), [drawing, wires]);
 
-  if (!pane) return null;
+  if (!domNode) return null;
   const keyed = focused ? (wires.find((w) => w.id === focused.id) ?? null) : null;
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const click = SELECTION_KEYS[event.key];
@@ -86,7 +87,7 @@ function WireCanvasView({ wires, handlers }: WireCanvasProps) {
         onKeyDown={onKeyDown}
       />
     </>,
-    pane,
+    domNode,
   );
 }
 
