@@ -13,14 +13,24 @@
 
   // Every call goes through the host's one message handler as a JSON text that begins with its command.
   const handler = window.webkit?.messageHandlers?.quarnel;
+  let pickPending = false;
   if (handler) {
     const post = handler.postMessage.bind(handler);
     handler.postMessage = (message) => {
       const cmd = typeof message === 'string' ? /^\{"cmd":"([^"]*)"/.exec(message)?.[1] : undefined;
       const reply = post(message);
-      if (cmd === 'parse_spreadsheet') mark('read_sent');
+      if (cmd === 'parse_spreadsheet') {
+        // A dialog answered after its message was let go reaches the page through the
+        // host's script, which is not seen here: the read it starts is the first sign.
+        if (pickPending) mark('picked');
+        pickPending = false;
+        mark('read_sent');
+      }
       reply.then((answer) => {
-        if (cmd === 'plugin:dialog|open') mark('picked');
+        if (cmd === 'plugin:dialog|open') {
+          if (answer === undefined || answer === null) pickPending = true;
+          else mark('picked');
+        }
         if (cmd === 'parse_spreadsheet') {
           mark('read_answered');
           window.__road.replyChars = typeof answer === 'string' ? answer.length : 0;
