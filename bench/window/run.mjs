@@ -127,8 +127,9 @@ async function chromiumRun(browser, harness, size) {
   const figures = {};
   for (const action of chosen(await page.evaluate(() => window.__windowBench.actions))) {
     const result = await page.evaluate((name) => window.__windowBench.run(name), action);
-    if (result.error) throw new Error(`chromium ${action}_${harness.n}: ${result.error}`);
-    figures[action] = result.value;
+    // A peer that fails one action gives no figure (and no ratio) for it; the window's stand.
+    if (result.error) console.error(`chromium ${action}_${harness.n}: ${result.error}`);
+    else figures[action] = result.value;
   }
   await page.close();
   return figures;
@@ -143,20 +144,20 @@ async function main() {
     for (const harness of HARNESSES) {
       if (only && String(harness.n) !== only) continue;
       const webkit = await webkitRun(harness, shots);
-      const peer = await chromiumRun(browser, harness, webkit.size);
       for (const [action, value] of Object.entries(webkit.figures)) {
         console.log(`${unitOf(action)} window_${action}_${harness.n} ${fmt(value)}`);
-      }
-      for (const [action, value] of Object.entries(peer)) {
-        console.log(`${unitOf(action)} chromium_${action}_${harness.n} ${fmt(value)}`);
       }
       for (const [step, parts] of Object.entries(webkit.road)) {
         console.log(`ms road_${step}_${harness.wires} ${fmt(parts.total)}`);
         if (trace) console.log('trace road', step, JSON.stringify(parts));
       }
       console.log(`mb window_rss_${harness.wires} ${fmt(webkit.rssMb)}`);
+      const peer = await chromiumRun(browser, harness, webkit.size);
+      for (const [action, value] of Object.entries(peer)) {
+        console.log(`${unitOf(action)} chromium_${action}_${harness.n} ${fmt(value)}`);
+      }
       for (const [action, value] of Object.entries(webkit.figures)) {
-        console.log(`ratio webkit_vs_chromium_${action}_${harness.n} ${fmt(value / peer[action])}`);
+        if (peer[action] !== undefined) console.log(`ratio webkit_vs_chromium_${action}_${harness.n} ${fmt(value / peer[action])}`);
       }
     }
   } finally {
