@@ -25,21 +25,6 @@ export interface PointBox {
   position: Position;
 }
 
-// Every wire end asks for its pin's row: an index per pin list, not a search of it each time.
-const pinIndexes = new WeakMap<readonly string[], Map<string, number>>();
-
-function pinIndex(pins: readonly string[], pin: string): number {
-  let index = pinIndexes.get(pins);
-  if (!index) {
-    index = new Map();
-    pins.forEach((name, i) => {
-      if (!index!.has(name)) index!.set(name, i);
-    });
-    pinIndexes.set(pins, index);
-  }
-  return index.get(pin) ?? -1;
-}
-
 function bodyHeight(form: 'rows' | 'grouped', pinCount: number): number {
   return form === 'rows' ? ROWS_BAR_HEIGHT + PIN_ROW_HEIGHT * pinCount : GROUPED_BODY_HEIGHT;
 }
@@ -57,7 +42,7 @@ export function pinPointBox(
   type: 'source' | 'target',
   pin: string | null | undefined,
 ): PointBox | null {
-  const index = pin === null || pin === undefined ? 0 : pinIndex(pins, pin);
+  const index = pin === null || pin === undefined ? 0 : pins.indexOf(pin);
   if (index < 0 || pins.length === 0) return null;
   const bodyTop = size.height - CARD_BORDER - bodyHeight(form, pins.length);
   const middle = form === 'rows' ? ROWS_BAR_HEIGHT + PIN_ROW_HEIGHT * index + PIN_ROW_HEIGHT / 2 : GROUPED_BODY_HEIGHT / 2;
