@@ -238,7 +238,8 @@ test('after a pan and a zoom a wire still meets its pin', { skip }, async () => 
   const wire = await waitFor(() => wirePoint(), { what: 'a wire' });
   const before = await pinEnd(wire.id);
   assert.ok(Math.abs(before.dx) < 1.5 && Math.abs(before.dy) < 1.5, `the wire starts at its pin (${before.dx}, ${before.dy})`);
-  assert.ok(await painted(before) > 60, 'the wire is painted at its pin');
+  // The hover before this test fades out over 0.4 s: wait for the wire to be painted in full again.
+  await waitFor(async () => (await painted(before)) > 60, { what: 'the wire painted at its pin' });
 
   const empty = await emptyPanePoint();
   await session.request('POST', '/actions', {
