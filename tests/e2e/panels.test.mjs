@@ -60,15 +60,27 @@ function offsetFromCentre(id) {
   );
 }
 
-/** Types a designator and waits until the view has come to rest on it. */
+const searchText = () => session.execute("return document.getElementById('search-input').value");
+
+/** Types a designator into an empty search box and waits until the view has come to rest on it. */
 async function searchAndWait(id) {
+  // A test that stopped before its clear leaves its text, which this one's would add to.
+  if ((await searchText()) !== '') {
+    await session.click(elementId(await session.execute("return document.querySelector('[aria-label=\"Clear search\"]')")));
+    await waitFor(async () => (await searchText()) === '', { what: 'the search box emptied' });
+  }
   const input = elementId(await session.execute("return document.getElementById('search-input')"));
   await session.request('POST', `/element/${input}/value`, { text: id });
   // A loaded machine delays the fit's timer and slows its animation.
-  return waitFor(async () => {
-    const o = await offsetFromCentre(id);
-    return o && Math.abs(o.dx) < 4 && Math.abs(o.dy) < 4 && o;
-  }, { what: `the view to centre on ${id}` });
+  let last;
+  try {
+    return await waitFor(async () => {
+      last = await offsetFromCentre(id);
+      return last && Math.abs(last.dx) < 4 && Math.abs(last.dy) < 4 && last;
+    }, { what: `the view to centre on ${id}` });
+  } catch (e) {
+    throw new Error(`${e.message} (searched for "${await searchText()}", last ${JSON.stringify(last)} px from the centre)`);
+  }
 }
 
 test('a generated harness reaches the visualizer with both panels', async () => {
@@ -102,12 +114,13 @@ test('a generated harness reaches the visualizer with both panels', async () => 
 });
 
 test('typing a designator into the search box fits the diagram to it', async () => {
-  // Let the first fit of the canvas settle, then move P7 away from the centre.
+  // No wait for the canvas's first fit: a search made before the library has measured
+  // the cards must still end on its connector.
   await waitFor(async () => (await offsetFromCentre('P7')) !== null, { what: 'P7 on the canvas' });
   const before = await offsetFromCentre('P7');
   assert.ok(Math.abs(before.dx) > 20 || Math.abs(before.dy) > 20, 'P7 starts away from the centre');
   await searchAndWait('P7');
-  assert.equal(await session.execute("return document.getElementById('search-input').value"), 'P7');
+  assert.equal(await searchText(), 'P7');
   // The fit zooms in on the one connector: it now fills a good part of the canvas.
   const share = await session.execute(
     `const n = document.querySelector('.react-flow__node[data-id="P7"]').getBoundingClientRect();
@@ -119,7 +132,7 @@ test('typing a designator into the search box fits the diagram to it', async () 
   await session.click(await waitFor(() => session.execute("return document.querySelector('[aria-label=\"Clear search\"]')").then(elementId), {
     what: 'the clear button',
   }));
-  assert.equal(await session.execute("return document.getElementById('search-input').value"), '');
+  assert.equal(await searchText(), '');
 });
 
 test('selecting a connector lists its rows in the Data Panel', async () => {

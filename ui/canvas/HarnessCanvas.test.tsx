@@ -1,14 +1,15 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { ReactFlowProvider, useReactFlow, useStoreApi, type ReactFlowInstance } from '@xyflow/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { clearLocalMemory } from '../stores/localStore';
 import { memoryStorage, useStorage } from '../stores/testStorage';
+import { FIT_VIEW_DELAY_MS, FIT_VIEW_DURATION_MS } from './FitViewController';
 import { HarnessCanvas } from './HarnessCanvas';
 import { node, wire } from './testGraph';
-import { stubCanvas2d, stubFlowDom } from './testFlow';
+import { NODE_SIZE, stubCanvas2d, stubFlowDom } from './testFlow';
 import { shownWireDrawing } from './WireCanvas';
 
 let flow: ReactFlowInstance;
@@ -185,6 +186,39 @@ describe('right-button box selection', () => {
     await mount();
     expect(fireEvent.contextMenu(pane())).toBe(false);
     expect(wrapper().contains(pane())).toBe(true);
+  });
+});
+
+describe('a fit asked for before the library has measured the cards', () => {
+  it('still brings its card to the centre after the first fit of the canvas', async () => {
+    // A busy page: the search runs before the library has the cards' sizes.
+    let sized = false;
+    const size = (full: number, card: number) =>
+      function (this: HTMLElement) {
+        return this.classList.contains('react-flow__node') ? (sized ? card : 0) : full;
+      };
+    vi.spyOn(HTMLElement.prototype, 'offsetWidth', 'get').mockImplementation(size(1000, NODE_SIZE.width));
+    vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockImplementation(size(800, NODE_SIZE.height));
+    // The pane's box, which an animated fit zooms about.
+    const box = Element.prototype.getBoundingClientRect;
+    vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(function (this: Element) {
+      return this.classList.contains('react-flow__renderer') ? new DOMRect(0, 0, 1000, 800) : box.call(this);
+    });
+    useHarnessStore.setState({ nodes: [node('J1'), node('J2', { x: 3000, y: 2000 })] });
+    await mount();
+    act(() => store().triggerFitView([{ id: 'J2' }]));
+    await act(() => new Promise((resolve) => setTimeout(resolve, FIT_VIEW_DELAY_MS * 2)));
+
+    sized = true;
+    act(() => {
+      const elements = [...document.querySelectorAll<HTMLDivElement>('.react-flow__node')];
+      flowStore.getState().updateNodeInternals(new Map(elements.map((el) => [el.dataset.id!, { id: el.dataset.id!, nodeElement: el }])));
+    });
+    const centreOfJ2 = () => {
+      const [x, y, zoom] = flowStore.getState().transform;
+      return [Math.round(x + (3000 + NODE_SIZE.width / 2) * zoom), Math.round(y + (2000 + NODE_SIZE.height / 2) * zoom)];
+    };
+    await waitFor(() => expect(centreOfJ2()).toEqual([500, 400]), { timeout: FIT_VIEW_DURATION_MS * 5 });
   });
 });
 

@@ -49,18 +49,35 @@ describe('a fit waits for the sizes of its cards', () => {
     expect(fit).toHaveBeenCalledTimes(1);
   });
 
-  it('waits while a card is not in the library or not measured, then fits once', () => {
+  it('waits while a card is not in the library or not measured, then fits once, after the update that measured them', async () => {
     const { store, set, listeners } = fakeStore({ J1: 0 });
     const fit = vi.fn();
     whenSized(store, () => ['J1', 'J2'], fit);
     set({ J1: 100 });
-    expect(fit).not.toHaveBeenCalled();
     set({ J1: 100, J2: 0 });
+    await Promise.resolve();
     expect(fit).not.toHaveBeenCalled();
     set({ J1: 100, J2: 80 });
+    // The library goes on with its update after telling of the sizes.
+    expect(fit).not.toHaveBeenCalled();
+    await Promise.resolve();
     expect(fit).toHaveBeenCalledTimes(1);
     set({ J1: 120, J2: 80 });
+    await Promise.resolve();
     expect(fit).toHaveBeenCalledTimes(1);
     expect(listeners.size).toBe(0);
+  });
+
+  it('fits nothing once cancelled, also when the sizes came just before', async () => {
+    for (const sizedFirst of [false, true]) {
+      const { store, set } = fakeStore({ J1: 0 });
+      const fit = vi.fn();
+      const cancel = whenSized(store, () => ['J1'], fit);
+      if (sizedFirst) set({ J1: 100 });
+      cancel();
+      set({ J1: 100 });
+      await Promise.resolve();
+      expect(fit).not.toHaveBeenCalled();
+    }
   });
 });

@@ -32,16 +32,26 @@ export function cardsSized(state: FlowState, ids: readonly string[]): boolean {
   return true;
 }
 
-/** Runs `fit` now if the cards are sized, else as soon as the library has measured them; gives the cancel. */
+/**
+ * Runs `fit` now if the cards are sized, else as soon as the library has measured them; gives the cancel.
+ * The library tells of the sizes from inside its own update, which then clears any fit asked for
+ * meanwhile (its first fit of the canvas does): a fit told there waits until that update has ended.
+ */
 export function whenSized(store: FlowStoreApi, ids: () => readonly string[], fit: () => void): () => void {
   if (cardsSized(store.getState(), ids())) {
     fit();
     return () => undefined;
   }
+  let cancelled = false;
   const stop = store.subscribe((state) => {
     if (!cardsSized(state, ids())) return;
     stop();
-    fit();
+    queueMicrotask(() => {
+      if (!cancelled) fit();
+    });
   });
-  return stop;
+  return () => {
+    cancelled = true;
+    stop();
+  };
 }
