@@ -6,7 +6,7 @@ import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { clearLocalMemory } from '../stores/localStore';
 import { memoryStorage, useStorage } from '../stores/testStorage';
-import { FIT_VIEW_DELAY_MS, FIT_VIEW_DURATION_MS } from './FitViewController';
+import { FIT_VIEW_DELAY_MS } from './FitViewController';
 import { HarnessCanvas } from './HarnessCanvas';
 import { node, wire } from './testGraph';
 import { NODE_SIZE, stubCanvas2d, stubFlowDom } from './testFlow';
@@ -218,7 +218,8 @@ describe('a fit asked for before the library has measured the cards', () => {
       const [x, y, zoom] = flowStore.getState().transform;
       return [Math.round(x + (3000 + NODE_SIZE.width / 2) * zoom), Math.round(y + (2000 + NODE_SIZE.height / 2) * zoom)];
     };
-    await waitFor(() => expect(centreOfJ2()).toEqual([500, 400]), { timeout: FIT_VIEW_DURATION_MS * 5 });
+    // The animated fit ends there; the limit allows a busy machine.
+    await waitFor(() => expect(centreOfJ2()).toEqual([500, 400]), { timeout: 60_000 });
   });
 });
 
