@@ -106,16 +106,18 @@ export function wirePixel(session, x, y) {
 }
 
 /**
- * Waits until the page stands still: no fade or other finite animation runs and
- * the view has not moved for `quietMs` of the page's own time, over painted
- * frames. A busy machine only makes this take longer.
+ * Waits until the page stands still: every card measured (the library hides a
+ * card until then, and fits the view once it has them all), no fade or other
+ * finite animation runs and the view has not moved for `quietMs` of the page's
+ * own time, over painted frames. A busy machine only makes this take longer.
  */
 export function waitForStill(session, { quietMs = 300 } = {}) {
   return waitFor(
     () =>
       session.executeAsync(
         `const [quietMs, done] = [arguments[0], arguments[arguments.length - 1]];
-        const moving = () => document.getAnimations().some((a) => a.playState === 'running' && a.effect?.getComputedTiming().endTime !== Infinity);
+        const moving = () => document.getAnimations().some((a) => a.playState === 'running' && a.effect?.getComputedTiming().endTime !== Infinity)
+          || document.querySelector('.react-flow__node[style*="visibility: hidden"]') !== null;
         const view = () => document.querySelector('.react-flow__viewport')?.style.transform ?? null;
         const start = performance.now();
         const first = view();

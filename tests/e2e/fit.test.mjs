@@ -55,13 +55,17 @@ before(async () => {
 
 after(() => program?.close());
 
-/** The view's transform, and the drawn cards' box against the canvas's box, in window pixels. */
+/**
+ * The view's transform, and the drawn cards' box against the canvas's box, in window pixels;
+ * null until the library has measured every card (it hides them till then), before its first fit.
+ */
 const viewState = () =>
   session.execute(`
     const flow = document.querySelector('.react-flow');
     const viewport = document.querySelector('.react-flow__viewport');
-    const cards = [...document.querySelectorAll('.react-flow__node')].map((n) => n.getBoundingClientRect());
-    if (!flow || !viewport || cards.length === 0) return null;
+    const nodes = [...document.querySelectorAll('.react-flow__node')];
+    if (!flow || !viewport || nodes.length === 0 || nodes.some((n) => n.style.visibility === 'hidden')) return null;
+    const cards = nodes.map((n) => n.getBoundingClientRect());
     const f = flow.getBoundingClientRect();
     const box = {
       left: Math.min(...cards.map((r) => r.left)), top: Math.min(...cards.map((r) => r.top)),

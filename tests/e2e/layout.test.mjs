@@ -102,7 +102,7 @@ test('the first fit of a 60-connector harness shows readable cards in screen-lik
     const still = now && last && now.cards === connectors && inside(now) && now.zoom === last.zoom && now.left === last.left && now.top === last.top;
     last = now;
     return still && now;
-  }, { what: `the first fit of ${connectors} cards`, timeoutMs: 30000, intervalMs: 300 });
+  }, { what: `the first fit of ${connectors} cards`, intervalMs: 300 });
   writeFileSync(join(shots, 'first-fit-60.png'), await session.screenshot());
 
   const width = fitted.right - fitted.left;
