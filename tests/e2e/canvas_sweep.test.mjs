@@ -243,8 +243,19 @@ test('a connection dragged from a collapsed card to another adds a wire between 
   await pointer(session, from.x - 30, from.y);
   await waitFor(async () => (await point('M', 'source')).count === 6, { what: 'the live points of M' });
   const move = (x, y) => ({ type: 'pointerMove', duration: 50, origin: 'viewport', x: Math.round(x), y: Math.round(y) });
-  await pointer(session, from.x, from.y, { type: 'pointerDown', button: 0 }, move((from.x + to.x) / 2, from.y + 40),
-    move(to.x + 30, to.y), move(to.x, to.y), { type: 'pause', duration: 200 }, { type: 'pointerUp', button: 0 });
+  const actions = (...steps) => session.request('POST', '/actions', {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: steps }],
+  });
+  const shown = (selector) => session.execute('return document.querySelector(arguments[0]) !== null', [selector]);
+  await pointer(session, from.x, from.y, { type: 'pointerDown', button: 0 }, move((from.x + to.x) / 2, from.y + 40));
+  await waitFor(() => shown('.react-flow__connectionline'), { what: 'the connection line drawn from M' });
+  // The one move that enters C ends on its point, with no move after it: the point
+  // has to be live and measured by then, however late the machine's next frame.
+  await actions(move(to.x, to.y));
+  await waitFor(() => shown('.react-flow__node[data-id="C"] .react-flow__handle.target.connectingto.valid'), {
+    what: "C's point taking the connection",
+  });
+  await actions({ type: 'pointerUp', button: 0 });
 
   await session.click(await buttonByText(session, 'Expand(Connector Pinouts)'));
   const after = await waitFor(async () => {
