@@ -156,7 +156,7 @@ test('harness colour codes draw in their table colours, white ones on a black un
   assert.deepEqual(drawn, COLOURS.map(([, stroke, underlay], i) => [i + 1, stroke, underlay]));
   // As painted: across each wire of A at the middle of its longest run, the wire's colour
   // in the middle and, for a white one, black at its sides (the underlay one unit wider each way).
-  const across = await session.execute(`${CANVAS_PIXEL}
+  const paintedAcross = () => session.execute(`${CANVAS_PIXEL}
     return window.__quarnelWires.wires().filter((w) => w.source === 'A').map((w) => {
       const c = w.course;
       let best = null;
@@ -167,12 +167,18 @@ test('harness colour codes draw in their table colours, white ones on a black un
       const side = w.width / 2 + 0.5;
       return { id: w.id, stroke: w.stroke, underlay: w.underlay, middle: canvasPixel(best.x, best.y), side: canvasPixel(best.x, best.y + side) };
     });`);
+  // The rim may be less than a pixel wide at the fitted zoom: mostly covered is enough.
+  const near = (px, [er, eg, eb]) => Math.abs(px[0] - er) <= 3 && Math.abs(px[1] - eg) <= 3 && Math.abs(px[2] - eb) <= 3 && px[3] > 100;
+  const rgb = (wire) => wire.stroke.match(/[0-9]+/g).map(Number);
+  const underlaid = (wire) => near(wire.middle, rgb(wire)) && near(wire.side, [0, 0, 0]);
+  // The model runs ahead of the canvas, painted on the next frame: wait for that painting.
+  const across = await waitFor(async () => {
+    const wires = await paintedAcross();
+    return wires.every((wire) => !wire.underlay || underlaid(wire)) && wires;
+  }, { what: 'the white wires of A painted on their underlays' }).catch(paintedAcross);
   for (const wire of across) {
-    const [r, g, b] = wire.stroke.match(/[0-9]+/g).map(Number);
-    // The rim may be less than a pixel wide at the fitted zoom: mostly covered is enough.
-    const near = (px, [er, eg, eb]) => Math.abs(px[0] - er) <= 3 && Math.abs(px[1] - eg) <= 3 && Math.abs(px[2] - eb) <= 3 && px[3] > 100;
     if (!wire.underlay) continue;
-    assert.ok(near(wire.middle, [r, g, b]), `${wire.id} painted ${wire.stroke} in its middle: ${wire.middle}`);
+    assert.ok(near(wire.middle, rgb(wire)), `${wire.id} painted ${wire.stroke} in its middle: ${wire.middle}`);
     assert.ok(near(wire.side, [0, 0, 0]), `${wire.id} has its black underlay at its side: ${wire.side}`);
   }
   await screenshot(session, 'canvas-wire-colours.png');
