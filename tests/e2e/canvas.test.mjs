@@ -150,7 +150,7 @@ test('hovering a wire turns it orange, 4 wide, and dims every other wire', { ski
     what: 'the hovered wire painted orange',
   });
   // Every opaque pixel of the wire canvas lies on the hovered wire (its 4 units and a pixel of smoothing).
-  const stray = await session.execute(`
+  const strayPixels = () => session.execute(`
     const canvas = document.querySelector('.quarnel-wire-canvas');
     const box = canvas.getBoundingClientRect();
     const frame = document.querySelector('.react-flow').getBoundingClientRect();
@@ -177,7 +177,13 @@ test('hovering a wire turns it orange, 4 wide, and dims every other wire', { ski
       }
     }
     return { bright, off };`, [target.id]);
-  assert.ok(stray.bright > 0 && stray.off <= stray.bright / 50, `only the hovered wire is painted bright: ${JSON.stringify(stray)}`);
+  // Read between frames, the canvas may still hold a frame of the other wires' fade.
+  const onlyHovered = (stray) => stray.bright > 0 && stray.off <= stray.bright / 50;
+  const stray = await waitFor(async () => {
+    const found = await strayPixels();
+    return onlyHovered(found) && found;
+  }, { what: 'only the hovered wire painted bright' }).catch(strayPixels);
+  assert.ok(onlyHovered(stray), `only the hovered wire is painted bright: ${JSON.stringify(stray)}`);
   await screenshot('canvas-hover.png');
 
   await pointer(empty.x, empty.y);

@@ -156,7 +156,7 @@ test('harness colour codes draw in their table colours, white ones on a black un
   assert.deepEqual(drawn, COLOURS.map(([, stroke, underlay], i) => [i + 1, stroke, underlay]));
   // As painted: across each wire of A at the middle of its longest run, the wire's colour
   // in the middle and, for a white one, black at its sides (the underlay one unit wider each way).
-  const across = await session.execute(`${CANVAS_PIXEL}
+  const paintedAcross = () => session.execute(`${CANVAS_PIXEL}
     return window.__quarnelWires.wires().filter((w) => w.source === 'A').map((w) => {
       const c = w.course;
       let best = null;
@@ -167,12 +167,18 @@ test('harness colour codes draw in their table colours, white ones on a black un
       const side = w.width / 2 + 0.5;
       return { id: w.id, stroke: w.stroke, underlay: w.underlay, middle: canvasPixel(best.x, best.y), side: canvasPixel(best.x, best.y + side) };
     });`);
+  // The rim may be less than a pixel wide at the fitted zoom: mostly covered is enough.
+  const near = (px, [er, eg, eb]) => Math.abs(px[0] - er) <= 3 && Math.abs(px[1] - eg) <= 3 && Math.abs(px[2] - eb) <= 3 && px[3] > 100;
+  const rgb = (wire) => wire.stroke.match(/[0-9]+/g).map(Number);
+  const underlaid = (wire) => near(wire.middle, rgb(wire)) && near(wire.side, [0, 0, 0]);
+  // The model runs ahead of the canvas, painted on the next frame: wait for that painting.
+  const across = await waitFor(async () => {
+    const wires = await paintedAcross();
+    return wires.every((wire) => !wire.underlay || underlaid(wire)) && wires;
+  }, { what: 'the white wires of A painted on their underlays' }).catch(paintedAcross);
   for (const wire of across) {
-    const [r, g, b] = wire.stroke.match(/[0-9]+/g).map(Number);
-    // The rim may be less than a pixel wide at the fitted zoom: mostly covered is enough.
-    const near = (px, [er, eg, eb]) => Math.abs(px[0] - er) <= 3 && Math.abs(px[1] - eg) <= 3 && Math.abs(px[2] - eb) <= 3 && px[3] > 100;
     if (!wire.underlay) continue;
-    assert.ok(near(wire.middle, [r, g, b]), `${wire.id} painted ${wire.stroke} in its middle: ${wire.middle}`);
+    assert.ok(near(wire.middle, rgb(wire)), `${wire.id} painted ${wire.stroke} in its middle: ${wire.middle}`);
     assert.ok(near(wire.side, [0, 0, 0]), `${wire.id} has its black underlay at its side: ${wire.side}`);
   }
   await screenshot(session, 'canvas-wire-colours.png');
@@ -243,8 +249,19 @@ test('a connection dragged from a collapsed card to another adds a wire between 
   await pointer(session, from.x - 30, from.y);
   await waitFor(async () => (await point('M', 'source')).count === 6, { what: 'the live points of M' });
   const move = (x, y) => ({ type: 'pointerMove', duration: 50, origin: 'viewport', x: Math.round(x), y: Math.round(y) });
-  await pointer(session, from.x, from.y, { type: 'pointerDown', button: 0 }, move((from.x + to.x) / 2, from.y + 40),
-    move(to.x + 30, to.y), move(to.x, to.y), { type: 'pause', duration: 200 }, { type: 'pointerUp', button: 0 });
+  const actions = (...steps) => session.request('POST', '/actions', {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: steps }],
+  });
+  const shown = (selector) => session.execute('return document.querySelector(arguments[0]) !== null', [selector]);
+  await pointer(session, from.x, from.y, { type: 'pointerDown', button: 0 }, move((from.x + to.x) / 2, from.y + 40));
+  await waitFor(() => shown('.react-flow__connectionline'), { what: 'the connection line drawn from M' });
+  // The one move that enters C ends on its point, with no move after it: the point
+  // has to be live and measured by then, however late the machine's next frame.
+  await actions(move(to.x, to.y));
+  await waitFor(() => shown('.react-flow__node[data-id="C"] .react-flow__handle.target.connectingto.valid'), {
+    what: "C's point taking the connection",
+  });
+  await actions({ type: 'pointerUp', button: 0 });
 
   await session.click(await buttonByText(session, 'Expand(Connector Pinouts)'));
   const after = await waitFor(async () => {

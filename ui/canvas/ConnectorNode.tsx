@@ -1,8 +1,9 @@
 // A connector or splice point on the canvas. Every store value it shows comes
 // through a selector that answers a primitive (or an array kept while its
 // content is unchanged), so a store change redraws only the cards it changes.
-import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactElement, type ReactNode, type RefObject } from 'react';
-import { Handle, Position, useStoreApi, useUpdateNodeInternals, type NodeProps } from '@xyflow/react';
+import { memo, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactElement, type ReactNode, type RefObject } from 'react';
+import { flushSync } from 'react-dom';
+import { Handle, Position, useStoreApi, type NodeProps } from '@xyflow/react';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useShallow } from 'zustand/react/shallow';
 import { useAppStore } from '../stores/appStore';
@@ -226,16 +227,21 @@ function PinRows({ id, pins, dark, live }: PinRowsProps) {
 /**
  * The library measures a card's points only while they are live, to start or
  * end a connection on them; at rest it knows none (the wires place them by
- * rule), so an expand or collapse costs no measurement of every point.
+ * rule), so an expand or collapse costs no measurement of every point. They are
+ * measured as they are drawn, not a frame later as the library's own hook
+ * does: a press, or the last move of a drag before its release, may come
+ * before a busy machine's next frame.
  */
 function useLivePointsMeasured(id: string, live: boolean): void {
-  const updateNodeInternals = useUpdateNodeInternals();
+  const flowStore = useStoreApi();
   const measuredLive = useRef(false);
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (measuredLive.current === live) return;
     measuredLive.current = live;
-    updateNodeInternals(id);
-  }, [live, id, updateNodeInternals]);
+    const { domNode, updateNodeInternals } = flowStore.getState();
+    const nodeElement = domNode?.querySelector<HTMLDivElement>(`.react-flow__node[data-id="${id}"]`);
+    if (nodeElement) updateNodeInternals(new Map([[id, { id, nodeElement, force: true }]]), { triggerFitView: false });
+  }, [live, id, flowStore]);
 }
 
 /**
@@ -291,7 +297,9 @@ function CardFrame({ id, className, onLive, children }: CardFrameProps) {
     <div
       className={className}
       style={dimmed ? DIMMED_CARD_STYLE : undefined}
-      onPointerEnter={() => onLive(true)}
+      // Live and measured before the next event: the library takes a drag's end
+      // at a pointer move, which may be the very move that entered the card.
+      onPointerEnter={() => flushSync(() => onLive(true))}
       onPointerLeave={() => onLive(false)}
     >
       {children}

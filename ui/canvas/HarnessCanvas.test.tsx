@@ -250,9 +250,9 @@ describe('connection points', () => {
 
     const card = document.querySelector('.react-flow__node .rounded-lg')!;
     fireEvent.pointerEnter(card);
-    await nextFrame();
     expect([pointIds('target'), pointIds('source')]).toEqual([live, live]);
-    // A connection can start from any pin: the library knows every live point.
+    // A connection can start from any pin: the library knows every live point,
+    // with no frame between (a drag may end on the move that entered the card).
     expect([measuredIds('target'), measuredIds('source')]).toEqual([live, live]);
     const livePoint = point('1', 'target');
     expect(livePoint).not.toBe(restingPoint);
