@@ -47,7 +47,7 @@ AssetResponse serve_asset(const AssetTable& table, std::string_view policy, std:
   response.content_type = content_type_of(key);
   response.headers.emplace_back("Access-Control-Allow-Origin", std::string(kPageOrigin));
   if (ends_with(key, ".html")) {
-    std::string text = utf8_lossy(*body);
+    std::string text = utf8_lossy(std::move(*body));
     if (policy.empty()) {
       response.body = std::move(text);
     } else {

@@ -1,6 +1,7 @@
 #include "scheme_handler.h"
 
 #include <string>
+#include <utility>
 
 #include "page_origin.h"
 #include "page_serving.h"
@@ -15,7 +16,7 @@ void answer(WebKitURISchemeRequest* request, gpointer data) {
   const auto* app = static_cast<const AppContext*>(data);
   AssetResponse r = serve_asset(app->assets, app->config.content_security_policy,
                                 webkit_uri_scheme_request_get_uri(request));
-  finish_scheme_request(request, static_cast<unsigned>(r.status), r.content_type, r.headers, r.body);
+  finish_scheme_request(request, static_cast<unsigned>(r.status), r.content_type, r.headers, std::move(r.body));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "page_origin.h"
 #include "page_serving.h"
 #include "request_path.h"
+#include "utf8_text.h"
 
 namespace quarnel {
 namespace {
@@ -289,4 +290,24 @@ TEST(RequestPath, LookupKeysTryFourPlaces) {
 }
 
 }  // namespace
+TEST(Utf8Text, AWellFormedBodyIsKeptAndAnIllFormedOneReplacedAlike) {
+  const std::string ascii_run = "abcdefghijklmnop";  // past the eight-byte steps
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"", ""},
+      {ascii_run, ascii_run},
+      {ascii_run + "Stra\xC3\x9F" "e \xF0\x9F\x94\x8C", ascii_run + "Stra\xC3\x9F" "e \xF0\x9F\x94\x8C"},
+      {ascii_run + "\xFF", ascii_run + "\xEF\xBF\xBD"},
+      {"\xE2\x82" + ascii_run, "\xEF\xBF\xBD" + ascii_run},
+      {"a\xED\xA0\x80" "b", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b"},  // a surrogate: three subparts
+      {ascii_run + "\xC3", ascii_run + "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8_lossy(std::string_view(c.bytes)), c.text) << c.bytes;
+    EXPECT_EQ(utf8_lossy(std::string(c.bytes)), c.text) << c.bytes;
+  }
+}
+
 }  // namespace quarnel
