@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -72,11 +73,13 @@ class RealAssets : public ::testing::Test {
   AssetTable table = embedded_asset_table();
 };
 
-TEST_F(RealAssets, TableHoldsThePagesIconFontsAndExportLibrariesAndOneHashPerPage) {
+TEST_F(RealAssets, TableHoldsThePagesIconFontsExportLibrariesAndExamplesAndOneHashPerPage) {
   std::set<std::string> keys;
   for (const auto& [k, v] : table.entries) keys.insert(k);
-  EXPECT_EQ(keys, (std::set<std::string>{"/export-libraries.js", "/favicon.svg", "/index.html",
-                                         "/pdf-fonts/DejaVuSans-Bold.ttf", "/pdf-fonts/DejaVuSans.ttf", "/viewer.html"}));
+  EXPECT_EQ(keys, (std::set<std::string>{"/examples/BOM_Report.csv", "/examples/Example_Harness.csv",
+                                         "/examples/Example_Project.qnl", "/export-libraries.js", "/favicon.svg",
+                                         "/index.html", "/pdf-fonts/DejaVuSans-Bold.ttf", "/pdf-fonts/DejaVuSans.ttf",
+                                         "/viewer.html"}));
   EXPECT_EQ(table.hashes_of("/index.html").size(), 1u);
   EXPECT_EQ(table.hashes_of("/viewer.html").size(), 1u);
   EXPECT_TRUE(table.hashes_of("/favicon.svg").empty());
@@ -92,6 +95,30 @@ TEST_F(RealAssets, PdfFontsAreTheInstalledFontFilesWithoutAPolicy) {
     EXPECT_EQ(r.content_type, "font/ttf");
     EXPECT_EQ(r.body, installed);
     for (const auto& [header, value] : r.headers) EXPECT_NE(header, "Content-Security-Policy");
+  }
+}
+
+TEST_F(RealAssets, ExamplesAreTheShippedFilesWithoutAPolicyAndOutOfBothPages) {
+  const std::string index = serve_asset(table, kPolicy, "quarnel://localhost/index.html").body;
+  const std::string viewer = serve_asset(table, kPolicy, "quarnel://localhost/viewer.html").body;
+  for (const char* name : {"Example_Harness.csv", "Example_Project.qnl", "BOM_Report.csv"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(QUARNEL_SOURCE_DIR "/ui/workspace/examples/") + name, std::ios::binary);
+    const std::string shipped{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(shipped.size(), 100u);
+    AssetResponse r = serve_asset(table, kPolicy, std::string("quarnel://localhost/examples/") + name);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, shipped);
+    for (const auto& [header, value] : r.headers) EXPECT_NE(header, "Content-Security-Policy");
+    // The file's longest line, its own, is in neither page.
+    std::string longest;
+    for (std::size_t at = 0; at < shipped.size();) {
+      const std::size_t end = std::min(shipped.find('\n', at), shipped.size());
+      if (end - at > longest.size()) longest = shipped.substr(at, end - at);
+      at = end + 1;
+    }
+    EXPECT_EQ(index.find(longest), std::string::npos);
+    EXPECT_EQ(viewer.find(longest), std::string::npos);
   }
 }
 
