@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -250,6 +251,28 @@ TEST(PageServing, UnknownPathWithoutAnInterfacePageIsAnError) {
   EXPECT_EQ(r.status, 500);
   EXPECT_EQ(r.content_type, "text/plain");
   EXPECT_EQ(r.body, "asset not found: missing page");
+}
+
+TEST(PageServing, ABodyInflatedAheadAnswersItsOwnKeyOnceAndNoOtherKey) {
+  static const auto index = compress("<p>index</p>");
+  static const auto viewer = compress("<p>viewer</p>");
+  AssetTable table;
+  table.entries.emplace("/index.html", EmbeddedAsset{index});
+  table.entries.emplace("/viewer.html", EmbeddedAsset{viewer});
+  auto ahead_with = [](std::string key, std::string body) {
+    std::promise<std::optional<std::string>> made;
+    made.set_value(std::move(body));
+    return InflatedAhead{std::move(key), made.get_future()};
+  };
+
+  InflatedAhead ahead = ahead_with("/index.html", "<p>ahead</p>");
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/viewer.html", &ahead).body, "<p>viewer</p>");
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/", &ahead).body, "<p>ahead</p>");
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/index.html", &ahead).body, "<p>index</p>") << "taken once";
+
+  InflatedAhead inflated = inflate_ahead(table, "/index.html");
+  EXPECT_EQ(inflated.body.get(), std::optional<std::string>("<p>index</p>"));
+  EXPECT_FALSE(inflate_ahead(table, "/missing.html").body.valid());
 }
 
 TEST(PageServing, EachPlaceholderGetsItsOwnNonceAndSelfIsAddedOnce) {
