@@ -8,6 +8,6 @@ export default defineConfig({
     // A busy or two-core machine runs the same tests several times slower.
     testTimeout: 120_000,
     hookTimeout: 120_000,
-    setupFiles: ['ui/export/pdfFontsFromDisk.ts', 'ui/testing/unitSetup.ts'],
+    setupFiles: ['ui/export/pdfFontsFromDisk.ts', 'ui/workspace/examplesFromDisk.ts', 'ui/testing/unitSetup.ts'],
   },
 });

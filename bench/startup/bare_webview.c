@@ -1,16 +1,18 @@
 /* The floor of the start-up benchmark: a bare WebKitGTK window that loads a
  * blank page from memory. Prints the monotonic time (µs) of the load's end and
- * the peak memory of this (UI) process, then quits. */
+ * the peak memory of this (UI) process, then of the page drawn, then quits. */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "first_screen.h"
 #include "peak_memory.h"
 
+static void close_window(gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
+
 static void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer window) {
-  (void)view;
   if (event != WEBKIT_LOAD_FINISHED) return;
   g_print("loaded_us %" G_GINT64_FORMAT "\npeak_kb %ld\n", g_get_monotonic_time(), peak_memory_kb());
-  gtk_widget_destroy(GTK_WIDGET(window));
+  wait_for_first_screen(view, close_window, window);
 }
 
 int main(void) {

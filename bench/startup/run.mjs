@@ -1,6 +1,8 @@
 // Start-up time, exec to the first page's load, of the program and of a bare
 // WebKitGTK window loading a blank page (the floor), measured alternately on
-// one virtual display. Prints ms / kb lines and, last, the ratio.
+// one virtual display; then exec to the start screen drawn (WebKit reports the
+// load once the page is parsed, before its script has run), against the blank
+// page drawn. Prints ms / mb lines and, last, the ratios.
 import { spawn } from 'node:child_process';
 import { resolve } from 'node:path';
 import { startDisplay } from '../../tests/e2e/webdriver.mjs';
@@ -22,9 +24,11 @@ function once(display, exe) {
     child.on('error', rej);
     child.on('exit', (code) => {
       const loaded = /loaded_us (\d+)/.exec(out);
+      const screen = /screen_us (\d+)/.exec(out);
       const peak = /peak_kb (-?\d+)/.exec(out);
-      if (code !== 0 || !loaded) return rej(new Error(`${exe} ended with ${code}: ${out}`));
-      res({ ms: Number(BigInt(loaded[1]) - startUs) / 1000, kb: Number(peak[1]) });
+      if (code !== 0 || !loaded || !screen) return rej(new Error(`${exe} ended with ${code}: ${out}`));
+      const sinceStart = (us) => Number(BigInt(us) - startUs) / 1000;
+      res({ ms: sinceStart(loaded[1]), screenMs: sinceStart(screen[1]), kb: Number(peak[1]) });
     });
   });
 }
@@ -44,10 +48,16 @@ try {
   }
   const q = median(results.quarnel.map((r) => r.ms));
   const b = median(results.bare.map((r) => r.ms));
+  const qScreen = median(results.quarnel.map((r) => r.screenMs));
+  const bScreen = median(results.bare.map((r) => r.screenMs));
+  const mb = (rs) => (median(rs.map((r) => r.kb)) / 1024).toFixed(1);
   console.log(`ms startup_quarnel ${q.toFixed(1)}`);
   console.log(`ms startup_bare ${b.toFixed(1)}`);
-  console.log(`kb peak_memory_ui_quarnel ${median(results.quarnel.map((r) => r.kb))}`);
-  console.log(`kb peak_memory_ui_bare ${median(results.bare.map((r) => r.kb))}`);
+  console.log(`ms first_screen_quarnel ${qScreen.toFixed(1)}`);
+  console.log(`ms first_screen_bare ${bScreen.toFixed(1)}`);
+  console.log(`mb peak_memory_ui_quarnel ${mb(results.quarnel)}`);
+  console.log(`mb peak_memory_ui_bare ${mb(results.bare)}`);
+  console.log(`ratio first_screen_vs_bare ${(qScreen / bScreen).toFixed(3)}`);
   console.log(`ratio startup_vs_bare ${(q / b).toFixed(3)}`);
 } finally {
   await display.close();

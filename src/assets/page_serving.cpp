@@ -28,7 +28,17 @@ AssetResponse error_response(std::string text) {
 
 }  // namespace
 
-AssetResponse serve_asset(const AssetTable& table, std::string_view policy, std::string_view uri) {
+InflatedAhead inflate_ahead(const AssetTable& table, std::string key) {
+  const EmbeddedAsset* asset = table.find(key);
+  if (!asset) return {std::move(key), {}};
+  // The body is constant data of the executable: the thread needs nothing else.
+  return {std::move(key), std::async(std::launch::async, [compressed = asset->compressed] {
+            return brotli_inflate(compressed);
+          })};
+}
+
+AssetResponse serve_asset(const AssetTable& table, std::string_view policy, std::string_view uri,
+                          InflatedAhead* ahead) {
   const std::string path = request_path(uri);
   const EmbeddedAsset* asset = nullptr;
   std::string key;
@@ -40,14 +50,15 @@ AssetResponse serve_asset(const AssetTable& table, std::string_view policy, std:
   }
   if (!asset) return error_response("asset not found: " + path);
 
-  auto body = brotli_inflate(asset->compressed);
+  const bool taken = ahead && ahead->key == key && ahead->body.valid();
+  auto body = taken ? ahead->body.get() : brotli_inflate(asset->compressed);
   if (!body) return error_response("asset could not be inflated: " + key);
 
   AssetResponse response;
   response.content_type = content_type_of(key);
   response.headers.emplace_back("Access-Control-Allow-Origin", std::string(kPageOrigin));
   if (ends_with(key, ".html")) {
-    std::string text = utf8_lossy(*body);
+    std::string text = utf8_lossy(std::move(*body));
     if (policy.empty()) {
       response.body = std::move(text);
     } else {

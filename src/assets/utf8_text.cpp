@@ -50,14 +50,11 @@ std::size_t sequence_length(std::string_view s, std::size_t at, std::size_t* pre
   return got == need ? j - at : 0;
 }
 
-}  // namespace
-
-std::string utf8_lossy(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
+// Where the next ill-formed sequence at or after `from` starts (npos when
+// none); `prefix` gets the length of its maximal subpart.
+std::size_t next_ill_formed(std::string_view s, std::size_t from, std::size_t* prefix) {
   const std::size_t n = s.size();
-  std::size_t kept = 0;  // start of the well-formed run not yet copied
-  std::size_t i = 0;
+  std::size_t i = from;
   while (i < n) {
     // A whole file is mostly ASCII: step over it eight bytes at a time.
     while (n - i >= 8) {
@@ -71,18 +68,36 @@ std::string utf8_lossy(std::string_view s) {
       ++i;
       continue;
     }
-    std::size_t prefix = 0;
-    if (std::size_t length = sequence_length(s, i, &prefix)) {
+    if (std::size_t length = sequence_length(s, i, prefix)) {
       i += length;
       continue;
     }
-    out.append(s.substr(kept, i - kept));
+    return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string utf8_lossy(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t kept = 0;  // start of the well-formed run not yet copied
+  std::size_t prefix = 0;
+  for (std::size_t at = next_ill_formed(s, 0, &prefix); at != std::string_view::npos;
+       at = next_ill_formed(s, kept, &prefix)) {
+    out.append(s.substr(kept, at - kept));
     out += kReplacement;  // one replacement for the maximal subpart
-    i += prefix;
-    kept = i;
+    kept = at + prefix;
   }
   out.append(s.substr(kept));
   return out;
+}
+
+std::string utf8_lossy(std::string&& bytes) {
+  std::size_t prefix = 0;
+  if (next_ill_formed(bytes, 0, &prefix) == std::string_view::npos) return std::move(bytes);
+  return utf8_lossy(std::string_view(bytes));
 }
 
 std::string percent_decode(std::string_view text) {

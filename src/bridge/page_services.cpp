@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app_paths.h"
 #include "bridge/call_message.h"
@@ -124,9 +125,10 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
 
 // --- the raw-bytes path: POST quarnel://localhost/__ipc/<command> ---
 
-void finish_request(WebKitURISchemeRequest* request, unsigned status, const std::string& body) {
+void finish_request(WebKitURISchemeRequest* request, unsigned status, std::string body) {
   finish_scheme_request(request, status, "text/plain; charset=utf-8",
-                        {{"Access-Control-Allow-Origin", std::string(kPageOrigin)}, {"Cache-Control", "no-store"}}, body);
+                        {{"Access-Control-Allow-Origin", std::string(kPageOrigin)}, {"Cache-Control", "no-store"}},
+                        std::move(body));
 }
 
 std::optional<std::string> unescaped(const char* text) {

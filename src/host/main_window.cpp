@@ -4,6 +4,7 @@
 #include "build_settings.h"
 #include "page_origin.h"
 #include "page_services.h"
+#include "painting_setup.h"
 #include "scheme_handler.h"
 
 namespace quarnel {
@@ -80,8 +81,9 @@ std::optional<std::string> MainWindow::open() {
   // WebKitWebDriver may drive the window; nothing listens unless it started us.
   webkit_web_context_set_automation_allowed(web_context_.get(), TRUE);
   g_signal_connect(web_context_.get(), "automation-started", G_CALLBACK(&on_automation_started), this);
-  register_page_scheme(web_context_.get(), app_);
+  register_page_scheme(web_context_.get(), app_, "/" + config_.url);
   trust_test_certificate(web_context_.get());
+  choose_painting(gdk_display_get_default());
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, config_.title.c_str());

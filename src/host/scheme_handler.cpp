@@ -1,6 +1,7 @@
 #include "scheme_handler.h"
 
 #include <string>
+#include <utility>
 
 #include "page_origin.h"
 #include "page_serving.h"
@@ -10,22 +11,31 @@
 namespace quarnel {
 namespace {
 
+// The window's first page is inflated while its web process starts, so that
+// its request only has to be answered.
+struct PageScheme {
+  const AppContext& app;
+  InflatedAhead first_page;
+};
+
 void answer(WebKitURISchemeRequest* request, gpointer data) {
   if (handle_bridge_request(request)) return;
-  const auto* app = static_cast<const AppContext*>(data);
-  AssetResponse r = serve_asset(app->assets, app->config.content_security_policy,
-                                webkit_uri_scheme_request_get_uri(request));
-  finish_scheme_request(request, static_cast<unsigned>(r.status), r.content_type, r.headers, r.body);
+  auto* scheme = static_cast<PageScheme*>(data);
+  AssetResponse r = serve_asset(scheme->app.assets, scheme->app.config.content_security_policy,
+                                webkit_uri_scheme_request_get_uri(request), &scheme->first_page);
+  finish_scheme_request(request, static_cast<unsigned>(r.status), r.content_type, r.headers, std::move(r.body));
 }
 
 }  // namespace
 
-void register_page_scheme(WebKitWebContext* context, const AppContext& app) {
+void register_page_scheme(WebKitWebContext* context, const AppContext& app, std::string first_page_key) {
   const std::string scheme(kPageScheme);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), &answer, const_cast<AppContext*>(&app), nullptr);
+  auto* served = new PageScheme{app, inflate_ahead(app.assets, std::move(first_page_key))};
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), &answer, served,
+                                         [](gpointer data) { delete static_cast<PageScheme*>(data); });
 }
 
 }  // namespace quarnel

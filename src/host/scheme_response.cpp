@@ -1,16 +1,21 @@
 #include "scheme_response.h"
 
+#include <utility>
+
 #include "gobject_ptr.h"
 
 namespace quarnel {
 
 void finish_scheme_request(WebKitURISchemeRequest* request, unsigned status, std::string_view content_type,
-                           const HeaderList& headers, const std::string& body) {
+                           const HeaderList& headers, std::string body) {
   const std::string type(content_type);
-  GBytesPtr bytes(g_bytes_new(body.data(), body.size()));
+  const auto size = static_cast<gint64>(body.size());
+  auto* held = new std::string(std::move(body));
+  GBytesPtr bytes(g_bytes_new_with_free_func(held->data(), held->size(),
+                                             [](gpointer text) { delete static_cast<std::string*>(text); }, held));
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
   GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
+      webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
   SoupMessageHeaders* list = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);

@@ -11,8 +11,11 @@ namespace quarnel {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
-/** Answers a request of our scheme with a body held in memory, its content type and headers. */
+/**
+ * Answers a request of our scheme with a body held in memory, its content type
+ * and headers. The answer keeps the body until WebKit has read it: no copy.
+ */
 void finish_scheme_request(WebKitURISchemeRequest* request, unsigned status, std::string_view content_type,
-                           const HeaderList& headers, const std::string& body);
+                           const HeaderList& headers, std::string body);
 
 }  // namespace quarnel

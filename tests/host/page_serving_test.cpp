@@ -2,7 +2,9 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -16,6 +18,7 @@
 #include "page_origin.h"
 #include "page_serving.h"
 #include "request_path.h"
+#include "utf8_text.h"
 
 namespace quarnel {
 namespace {
@@ -71,11 +74,13 @@ class RealAssets : public ::testing::Test {
   AssetTable table = embedded_asset_table();
 };
 
-TEST_F(RealAssets, TableHoldsThePagesIconFontsAndExportLibrariesAndOneHashPerPage) {
+TEST_F(RealAssets, TableHoldsThePagesIconFontsExportLibrariesAndExamplesAndOneHashPerPage) {
   std::set<std::string> keys;
   for (const auto& [k, v] : table.entries) keys.insert(k);
-  EXPECT_EQ(keys, (std::set<std::string>{"/export-libraries.js", "/favicon.svg", "/index.html",
-                                         "/pdf-fonts/DejaVuSans-Bold.ttf", "/pdf-fonts/DejaVuSans.ttf", "/viewer.html"}));
+  EXPECT_EQ(keys, (std::set<std::string>{"/examples/BOM_Report.csv", "/examples/Example_Harness.csv",
+                                         "/examples/Example_Project.qnl", "/export-libraries.js", "/favicon.svg",
+                                         "/index.html", "/pdf-fonts/DejaVuSans-Bold.ttf", "/pdf-fonts/DejaVuSans.ttf",
+                                         "/viewer.html"}));
   EXPECT_EQ(table.hashes_of("/index.html").size(), 1u);
   EXPECT_EQ(table.hashes_of("/viewer.html").size(), 1u);
   EXPECT_TRUE(table.hashes_of("/favicon.svg").empty());
@@ -91,6 +96,30 @@ TEST_F(RealAssets, PdfFontsAreTheInstalledFontFilesWithoutAPolicy) {
     EXPECT_EQ(r.content_type, "font/ttf");
     EXPECT_EQ(r.body, installed);
     for (const auto& [header, value] : r.headers) EXPECT_NE(header, "Content-Security-Policy");
+  }
+}
+
+TEST_F(RealAssets, ExamplesAreTheShippedFilesWithoutAPolicyAndOutOfBothPages) {
+  const std::string index = serve_asset(table, kPolicy, "quarnel://localhost/index.html").body;
+  const std::string viewer = serve_asset(table, kPolicy, "quarnel://localhost/viewer.html").body;
+  for (const char* name : {"Example_Harness.csv", "Example_Project.qnl", "BOM_Report.csv"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(QUARNEL_SOURCE_DIR "/ui/workspace/examples/") + name, std::ios::binary);
+    const std::string shipped{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(shipped.size(), 100u);
+    AssetResponse r = serve_asset(table, kPolicy, std::string("quarnel://localhost/examples/") + name);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, shipped);
+    for (const auto& [header, value] : r.headers) EXPECT_NE(header, "Content-Security-Policy");
+    // The file's longest line, its own, is in neither page.
+    std::string longest;
+    for (std::size_t at = 0; at < shipped.size();) {
+      const std::size_t end = std::min(shipped.find('\n', at), shipped.size());
+      if (end - at > longest.size()) longest = shipped.substr(at, end - at);
+      at = end + 1;
+    }
+    EXPECT_EQ(index.find(longest), std::string::npos);
+    EXPECT_EQ(viewer.find(longest), std::string::npos);
   }
 }
 
@@ -224,6 +253,28 @@ TEST(PageServing, UnknownPathWithoutAnInterfacePageIsAnError) {
   EXPECT_EQ(r.body, "asset not found: missing page");
 }
 
+TEST(PageServing, ABodyInflatedAheadAnswersItsOwnKeyOnceAndNoOtherKey) {
+  static const auto index = compress("<p>index</p>");
+  static const auto viewer = compress("<p>viewer</p>");
+  AssetTable table;
+  table.entries.emplace("/index.html", EmbeddedAsset{index});
+  table.entries.emplace("/viewer.html", EmbeddedAsset{viewer});
+  auto ahead_with = [](std::string key, std::string body) {
+    std::promise<std::optional<std::string>> made;
+    made.set_value(std::move(body));
+    return InflatedAhead{std::move(key), made.get_future()};
+  };
+
+  InflatedAhead ahead = ahead_with("/index.html", "<p>ahead</p>");
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/viewer.html", &ahead).body, "<p>viewer</p>");
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/", &ahead).body, "<p>ahead</p>");
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/index.html", &ahead).body, "<p>index</p>") << "taken once";
+
+  InflatedAhead inflated = inflate_ahead(table, "/index.html");
+  EXPECT_EQ(inflated.body.get(), std::optional<std::string>("<p>index</p>"));
+  EXPECT_FALSE(inflate_ahead(table, "/missing.html").body.valid());
+}
+
 TEST(PageServing, EachPlaceholderGetsItsOwnNonceAndSelfIsAddedOnce) {
   const std::string page = "<style nonce=\"" + std::string(kStyleNoncePlaceholder) + "\"></style><style nonce=\"" +
                            std::string(kStyleNoncePlaceholder) + "\"></style>\xff";
@@ -289,4 +340,24 @@ TEST(RequestPath, LookupKeysTryFourPlaces) {
 }
 
 }  // namespace
+TEST(Utf8Text, AWellFormedBodyIsKeptAndAnIllFormedOneReplacedAlike) {
+  const std::string ascii_run = "abcdefghijklmnop";  // past the eight-byte steps
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"", ""},
+      {ascii_run, ascii_run},
+      {ascii_run + "Stra\xC3\x9F" "e \xF0\x9F\x94\x8C", ascii_run + "Stra\xC3\x9F" "e \xF0\x9F\x94\x8C"},
+      {ascii_run + "\xFF", ascii_run + "\xEF\xBF\xBD"},
+      {"\xE2\x82" + ascii_run, "\xEF\xBF\xBD" + ascii_run},
+      {"a\xED\xA0\x80" "b", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b"},  // a surrogate: three subparts
+      {ascii_run + "\xC3", ascii_run + "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8_lossy(std::string_view(c.bytes)), c.text) << c.bytes;
+    EXPECT_EQ(utf8_lossy(std::string(c.bytes)), c.text) << c.bytes;
+  }
+}
+
 }  // namespace quarnel

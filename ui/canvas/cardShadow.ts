@@ -43,7 +43,10 @@ function shadowPicture(colour: string): string | null {
   const canvas = document.createElement('canvas');
   canvas.width = (outset.left + INNER + outset.right) * SCALE;
   canvas.height = (outset.top + INNER + outset.bottom) * SCALE;
-  const context = canvas.getContext('2d');
+  // Read back once and never shown: a canvas of the page's memory. An
+  // accelerated one would first start the web process's GL, which at
+  // start-up costs a second on a software rasteriser.
+  const context = canvas.getContext('2d', { willReadFrequently: true });
   if (!context) return null;
   const x = outset.left * SCALE;
   const y = outset.top * SCALE;

@@ -8,11 +8,11 @@ import { bomCsvText } from '../export/bomCsv';
 import { buildBomItems } from '../export/bomItems';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
-import { EXAMPLE_FILES } from '../workspace/exampleFiles';
+import { EXAMPLE_FILES, exampleText } from '../workspace/exampleFiles';
 import { loadProjectText } from './loadProjectText';
 import { freshPage, messagesShown } from './testProject';
 
-const [netlist, project, bom] = EXAMPLE_FILES.map((file) => file.text);
+const [netlist, project, bom] = await Promise.all(EXAMPLE_FILES.map(exampleText));
 
 beforeEach(() => {
   vi.spyOn(console, 'warn').mockImplementation(() => {});

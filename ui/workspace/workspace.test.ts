@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { FAKE_DOCUMENTS, type FakePlatform } from '../platform/fake';
 import { useAppStore } from '../stores/appStore';
-import { EXAMPLE_FILES } from './exampleFiles';
+import { EXAMPLE_FILES, exampleText } from './exampleFiles';
 import { freshPage } from '../project/testProject';
 import { initializeWorkspace, runWorkspaceStartup } from './workspace';
 
@@ -21,7 +21,7 @@ describe('initializeWorkspace', () => {
   it('makes the three folders and writes the three examples as shipped, the netlist with its byte-order mark', async () => {
     expect(await initializeWorkspace(fake)).toBe(WORKSPACE);
     for (const folder of [WORKSPACE, `${WORKSPACE}/Input`, `${WORKSPACE}/Exports`]) expect(fake.folders.has(folder)).toBe(true);
-    expect(PLACES.map(shipped)).toEqual(EXAMPLE_FILES.map((file) => file.text));
+    expect(PLACES.map(shipped)).toEqual(await Promise.all(EXAMPLE_FILES.map(exampleText)));
     expect([...(fake.files.get(PLACES[0]) ?? [])].slice(0, 3)).toEqual([0xef, 0xbb, 0xbf]);
     expect(console.log).toHaveBeenCalledWith('Successfully wrote Example_Project.qnl');
     expect(console.log).toHaveBeenCalledWith('Workspace layout created successfully at Documents:', WORKSPACE);
@@ -33,13 +33,14 @@ describe('initializeWorkspace', () => {
     fake.files.delete(PLACES[2]);
     expect(await initializeWorkspace(fake)).toBe(WORKSPACE);
     expect(fake.readText(PLACES[0])).toBe('my own netlist');
-    expect(shipped(PLACES[2])).toBe(EXAMPLE_FILES[2].text);
+    expect(shipped(PLACES[2])).toBe(await exampleText(EXAMPLE_FILES[2]));
   });
 
   it.each<[string, (f: FakePlatform) => void]>([
     ['the Documents folder cannot be found', (f) => vi.spyOn(f.path, 'documentDir').mockRejectedValue('no documents')],
     ['the Documents folder is the empty text', (f) => vi.spyOn(f.path, 'documentDir').mockResolvedValue('')],
     ['a file stands where the workspace goes', (f) => f.putFile(WORKSPACE, 'x')],
+    ['the host does not serve an example', () => vi.spyOn(globalThis, 'fetch').mockResolvedValue(new Response(null, { status: 404 }))],
   ])('answers the empty text when %s', async (_, arrange) => {
     arrange(fake);
     expect(await initializeWorkspace(fake)).toBe('');

@@ -3,7 +3,7 @@
 // its Input folder.
 import { platform as defaultPlatform, type Platform } from '../platform';
 import { useAppStore } from '../stores/appStore';
-import { EXAMPLE_FILES, EXPORTS_FOLDER, INPUT_FOLDER, WORKSPACE_FOLDER } from './exampleFiles';
+import { EXAMPLE_FILES, EXPORTS_FOLDER, INPUT_FOLDER, WORKSPACE_FOLDER, exampleText } from './exampleFiles';
 
 const DOCUMENTS_ENDINGS = ['Documents', 'Documents\\', 'Documents/'];
 
@@ -27,7 +27,7 @@ export async function initializeWorkspace(platform: Platform = defaultPlatform):
       const path = await platform.path.join(file.folder === '' ? workspace : await platform.path.join(workspace, file.folder), file.name);
       // A file the user changed is theirs: only a missing one is written.
       if (await platform.fs.exists(path)) continue;
-      await platform.fs.writeTextFile(path, file.text);
+      await platform.fs.writeTextFile(path, await exampleText(file));
       console.log(`Successfully wrote ${file.name}`);
     }
     console.log('Workspace layout created successfully at Documents:', workspace);
