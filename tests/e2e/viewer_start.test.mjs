@@ -16,7 +16,8 @@ const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disabl
 
 /** Three connectors, four wires; the carried layout puts J3 far right. */
 const ROWS = [
-  { ID: 'W1', From_ID: 'J1', From_Cavity: '1', To_ID: 'J2', To_Cavity: '1', Signal_Name: 'A</body>' },
+  { ID: 'W1', From_ID: 'J1', From_Cavity: '1', To_ID: 'J2', To_Cavity: '1', Signal_Name: 'A</body>',
+    From_Description: 'MAIN CONTROLLER HARNESS SIDE CONNECTOR WITH A NAME FAR TOO LONG FOR ANY CARD', To_Description: 'SHORT' },
   { ID: 'W2', From_ID: 'J1', From_Cavity: '2', To_ID: 'J2', To_Cavity: '2', Signal_Name: 'B' },
   { ID: 'W3', From_ID: 'J2', From_Cavity: '3', To_ID: 'J3', To_Cavity: '1', Signal_Name: 'C' },
   { ID: 'W4', From_ID: 'J1', From_Cavity: '3', To_ID: 'J3', To_Cavity: '2', Signal_Name: 'D' },
@@ -75,6 +76,13 @@ test('a web viewer paints "Loading Viewer..." and then its diagram, never the no
     const x = await page.evaluate(() =>
       Object.fromEntries([...document.querySelectorAll('.react-flow__node')].map((n) => [n.dataset.id, n.getBoundingClientRect().x])));
     assert.ok(x.J1 < x.J2 && x.J2 < x.J3, JSON.stringify(x));
+    // Measured in its first frame: the long description is cut with an ellipsis, the short one is not clipped.
+    const lines = await page.evaluate(() => [...document.querySelectorAll('.react-flow__node span.truncate')]
+      .map((el) => [el.textContent, getComputedStyle(el).overflowX, el.scrollWidth > el.clientWidth]));
+    assert.deepEqual(lines.filter(([text]) => text.includes('CONTROLLER') || text === 'SHORT').sort(), [
+      ['MAIN CONTROLLER HARNESS SIDE CONNECTOR WITH A NAME FAR TOO LONG FOR ANY CARD', 'hidden', true],
+      ['SHORT', 'visible', false],
+    ]);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
