@@ -1,7 +1,8 @@
 // A web viewer made from the built template, opened from file:// in headless
 // Debian chromium: the screens it paints on the way to the diagram. Every frame
 // is looked at just before it is painted; the page must go from "Loading
-// Viewer..." to the diagram and never paint the normal interface between.
+// Viewer..." to the diagram and never paint the normal interface, nor the
+// viewer layout without its cards, on the way.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
@@ -53,7 +54,7 @@ function watchFrames() {
   requestAnimationFrame(look);
 }
 
-test('a web viewer paints "Loading Viewer..." and then its diagram, never the normal interface', async () => {
+test('a web viewer paints "Loading Viewer..." and then its diagram with its cards, never the normal interface', async () => {
   const template = readFileSync(join(dirname(programPath()), 'ui', 'viewer.html'), 'utf8');
   const folder = mkdtempSync(join(tmpdir(), 'quarnel-viewer-start-'));
   const file = join(folder, 'viewer.html');
@@ -66,8 +67,8 @@ test('a web viewer paints "Loading Viewer..." and then its diagram, never the no
     await page.addInitScript(watchFrames);
     await page.goto(pathToFileURL(file).href);
     await page.waitForFunction(() => window.__framesSeen?.at(-1) === 'diagram', null, { timeout: 60000 });
-    // The viewer layout may show a frame before the library has drawn its cards.
-    const seen = await page.evaluate(() => window.__framesSeen.filter((s) => s !== 'none' && s !== 'empty' && s !== 'ready'));
+    // No frame of the viewer layout before the library has drawn its cards ('ready').
+    const seen = await page.evaluate(() => window.__framesSeen.filter((s) => s !== 'none' && s !== 'empty'));
     assert.deepEqual(seen, ['loading', 'diagram']);
     const cards = await page.evaluate(() =>
       Object.fromEntries([...document.querySelectorAll('.react-flow__node')].map((n) => [n.dataset.id, getComputedStyle(n).visibility])));

@@ -1,4 +1,5 @@
 import { useEffect, useLayoutEffect, useReducer, useState, type ReactNode } from 'react';
+import { flushSync } from 'react-dom';
 import { SanitizeScreen } from '../import/SanitizeScreen';
 import { UploadScreen } from '../import/UploadScreen';
 import { useAppStore } from '../stores/appStore';
@@ -46,7 +47,10 @@ export function App() {
 
   // Each start-up step removes what it left pending, so strict mode's second run is safe.
   useLayoutEffect(() => {
-    const stop = startupHandlers().loadViewerPayload?.(setViewerReady);
+    // The viewer layout at once with its effects, so the canvas library draws the
+    // cards in the same task: no frame of the layout without its cards between.
+    const showViewer = (ready: boolean) => flushSync(() => setViewerReady(ready));
+    const stop = startupHandlers().loadViewerPayload?.(showViewer);
     // This screen hears the store only once it subscribes, after the first
     // paint: drawn again now, it shows viewer mode in that first frame.
     if (useAppStore.getState().viewerMode) redraw();
