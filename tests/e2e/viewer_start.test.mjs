@@ -84,6 +84,18 @@ test('a web viewer paints "Loading Viewer..." and then its diagram with its card
       ['MAIN CONTROLLER HARNESS SIDE CONNECTOR WITH A NAME FAR TOO LONG FOR ANY CARD', 'hidden', true],
       ['SHORT', 'visible', false],
     ]);
+    // Each collapsed card's chevron is drawn, grey, from the pictures on the page's root.
+    const chevrons = await page.evaluate(() => [...document.querySelectorAll('button[title="Expand Pins"]')]
+      .map((b) => decodeURIComponent(getComputedStyle(b).backgroundImage)));
+    assert.equal(chevrons.length, 3);
+    for (const image of chevrons) {
+      assert.match(image, /^url\("data:image\/svg\+xml,<svg .*lucide-chevron-down/);
+      assert.match(image, / stroke="oklch\(70\.7% /, 'the rest grey, gray-400');
+    }
+    await page.hover('.react-flow__node[data-id="J3"] button[title="Expand Pins"]');
+    const hovered = await page.evaluate(() =>
+      decodeURIComponent(getComputedStyle(document.querySelector('.react-flow__node[data-id="J3"] button[title="Expand Pins"]')).backgroundImage));
+    assert.match(hovered, / stroke="oklch\(37\.3% .*lucide-chevron-down/, 'darker under the pointer, gray-700');
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
