@@ -45,23 +45,38 @@ const PINS_BUTTON_GREYS = {
   dark: { rest: 'gray-400', hover: 'gray-600' },
 } as const;
 
+let installedTheme: 'dark' | 'light' | null = null;
+
+/**
+ * The class of a pins button's form (connectorNode.css). Its pictures in the
+ * canvas's theme are put on the page's root once per theme: a harness has
+ * hundreds of buttons, and a picture in each button's own style is parsed,
+ * styled and drawn for each.
+ */
+function pinsIconClass(expand: boolean, dark: boolean): string {
+  const theme = dark ? 'dark' : 'light';
+  if (installedTheme !== theme) {
+    installedTheme = theme;
+    const greys = PINS_BUTTON_GREYS[theme];
+    const root = document.documentElement.style;
+    for (const [form, icon] of [['expand', EXPAND_ICON], ['collapse', COLLAPSE_ICON]] as const) {
+      root.setProperty(`--quarnel-pins-${form}`, iconUrl(icon, greys.rest));
+      root.setProperty(`--quarnel-pins-${form}-hover`, iconUrl(icon, greys.hover));
+    }
+  }
+  return expand ? 'quarnel-pins-expand' : 'quarnel-pins-collapse';
+}
+
 /**
  * "Expand Pins" or "Collapse Pins": one undo step, then the new form. A grey
  * chevron, darker under the pointer.
  */
 function PinsButton({ id, expand, dark }: { id: string; expand: boolean; dark: boolean }) {
-  const icon = expand ? EXPAND_ICON : COLLAPSE_ICON;
-  const greys = PINS_BUTTON_GREYS[dark ? 'dark' : 'light'];
-  const style = {
-    '--icon': iconUrl(icon, greys.rest),
-    '--icon-hover': iconUrl(icon, greys.hover),
-  } as CSSProperties;
   return (
     <button
       type="button"
       title={expand ? 'Expand Pins' : 'Collapse Pins'}
-      className="quarnel-icon-button"
-      style={style}
+      className={`quarnel-icon-button ${pinsIconClass(expand, dark)}`}
       onClick={() => {
         // Read at the click: a watch per card on the store's actions would run at every store change.
         const { saveHistory, setNodeExpanded } = useHarnessStore.getState();

@@ -44,7 +44,10 @@ describe('the pins chevron', () => {
         <ConnectorNode {...({ id: 'J1', data: n.data, selected: false, type: 'connector' } as NodeProps<HarnessNode>)} />
       </ReactFlowProvider>,
     );
-    const style = screen.getByTitle(title).style;
-    expect(strokeLightness(style.getPropertyValue('--icon-hover'))).toBeLessThan(strokeLightness(style.getPropertyValue('--icon')));
+    // The button's form class names its two pictures on the page's root, in the theme drawn (connectorNode.css).
+    const look = [...screen.getByTitle(title).classList].find((c) => c.startsWith('quarnel-pins-'));
+    expect(look).toBe(`quarnel-pins-${title === 'Expand Pins' ? 'expand' : 'collapse'}`);
+    const root = document.documentElement.style;
+    expect(strokeLightness(root.getPropertyValue(`--${look}-hover`))).toBeLessThan(strokeLightness(root.getPropertyValue(`--${look}`)));
   });
 });

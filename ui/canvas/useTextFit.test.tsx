@@ -73,8 +73,8 @@ describe('lines cut with an ellipsis', () => {
         <Line text="fits" />
       </>,
     );
-    // until measured again, both keep the clip
-    expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([false, false]);
+    // Until measured again, both are drawn without the clip: a line that fits then changes nothing when measured.
+    expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([true, true]);
     layOutFrame();
     expect([short.classList.contains('quarnel-fits'), long.classList.contains('quarnel-fits')]).toEqual([false, true]);
   });
@@ -105,8 +105,9 @@ describe('lines cut with an ellipsis', () => {
     vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(100);
     render(<Line text="hidden" />);
     const fits = () => document.querySelector('span')!.classList.contains('quarnel-fits');
-    expect(fits()).toBe(false);
+    expect(observed.size).toBe(1);
     layOutFrame();
     expect(fits()).toBe(true);
+    expect(observed.size).toBe(0);
   });
 });

@@ -7,8 +7,9 @@
 //
 // A line is measured when the page reports its first size to resize
 // observers: after the layout of the frame that first shows it, whose reads
-// then cost nothing, and before that frame is painted, so that dropping the
-// clips changes the same frame instead of painting the cards a second time.
+// then cost nothing, and before that frame is painted. Until then it is drawn
+// without its clip, which lays it out as wide as with it: only the lines that
+// turn out too long change, and the frame is laid out again for those alone.
 import { useLayoutEffect, useRef, type RefObject } from 'react';
 
 const FITS_CLASS = 'quarnel-fits';
@@ -47,14 +48,14 @@ function forget(el: HTMLElement): void {
 }
 
 function check(el: HTMLElement, content: string): void {
-  el.classList.remove(FITS_CLASS);
+  el.classList.add(FITS_CLASS);
   pending.set(el, content);
   lineObserver()?.observe(el);
 }
 
 export interface TextFit<T> {
   ref: RefObject<T | null>;
-  /** The class the line is drawn with: FITS_CLASS for a text known to fit. */
+  /** The class the line is drawn with: FITS_CLASS unless its text is known not to fit. */
   fitClass: string;
 }
 
@@ -68,5 +69,6 @@ export function useTextFit<T extends HTMLElement>(content: string): TextFit<T> {
     check(el, content);
     return () => forget(el);
   }, [content, fits]);
-  return { ref, fitClass: fits ? FITS_CLASS : '' };
+  // Unknown: unclipped until measured.
+  return { ref, fitClass: fits === false ? '' : FITS_CLASS };
 }

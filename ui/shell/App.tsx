@@ -1,4 +1,5 @@
-import { useEffect, useState, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useReducer, useState, type ReactNode } from 'react';
+import { flushSync } from 'react-dom';
 import { SanitizeScreen } from '../import/SanitizeScreen';
 import { UploadScreen } from '../import/UploadScreen';
 import { useAppStore } from '../stores/appStore';
@@ -33,16 +34,28 @@ export function App() {
   const toastMessage = useAppStore((s) => s.toastMessage);
   const [isViewerReady, setViewerReady] = useState(false);
   const [isBugReportOpen, setBugReportOpen] = useState(false);
+  const [, redraw] = useReducer((n: number) => n + 1, 0);
 
-  useEffect(() => installBugReportOpener(() => setBugReportOpen(true)), []);
+  // The first three run before the first frame is painted: a page that carries
+  // a viewer payload then never lays out and paints the normal layout first.
+  useLayoutEffect(() => installBugReportOpener(() => setBugReportOpen(true)), []);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     window.addEventListener('contextmenu', cancel);
     return () => window.removeEventListener('contextmenu', cancel);
   }, []);
 
   // Each start-up step removes what it left pending, so strict mode's second run is safe.
-  useEffect(() => startupHandlers().loadViewerPayload?.(setViewerReady), []);
+  useLayoutEffect(() => {
+    // The viewer layout at once with its effects, so the canvas library draws the
+    // cards in the same task: no frame of the layout without its cards between.
+    const showViewer = (ready: boolean) => flushSync(() => setViewerReady(ready));
+    const stop = startupHandlers().loadViewerPayload?.(showViewer);
+    // This screen hears the store only once it subscribes, after the first
+    // paint: drawn again now, it shows viewer mode in that first frame.
+    if (useAppStore.getState().viewerMode) redraw();
+    return stop;
+  }, []);
 
   useEffect(() => {
     // Viewer mode is switched on by the payload read just before.
