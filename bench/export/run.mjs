@@ -8,7 +8,7 @@
 // of 5,000 wires and the exported file opened in Debian's headless chromium
 // until the diagram is drawn. BENCH=400 or BENCH=5000 runs one harness only.
 import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -30,7 +30,8 @@ function inflatedSize(bytes) {
   let size = bytes.length;
   const stream = /\/Length (\d+)[^>]*>>\s*stream\r?\n/g;
   for (let m; (m = stream.exec(text)); ) {
-    const dictionary = text.slice(text.lastIndexOf('<<', m.index), m.index);
+    // The filter may be named before or after the length.
+    const dictionary = text.slice(text.lastIndexOf('<<', m.index), m.index + m[0].length);
     if (!dictionary.includes('/FlateDecode')) continue;
     const start = m.index + m[0].length;
     const length = Number(m[1]);
@@ -49,6 +50,8 @@ async function pdf({ display, session }, path) {
   await pasteIntoChooser(display, dialog, path, { locationBar: false });
   await declineOpening(display);
   const size = await waitForFile(path);
+  // BENCH_KEEP=<folder> keeps a copy of each PDF to look at.
+  if (process.env.BENCH_KEEP) copyFileSync(path, join(process.env.BENCH_KEEP, `${basename(path, '.pdf')}_${size}.pdf`));
   const m = await exportMeasures(session);
   // The steps after the dialog, as the page measured them.
   const afterDialog = ['document', 'output', 'write'].reduce((sum, step) => sum + (m[`pdf-${step}`] ?? 0), 0);
