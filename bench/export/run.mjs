@@ -40,7 +40,16 @@ function inflatedSize(bytes) {
   return size;
 }
 
-/** Build PDF "Full Harness" of the loaded harness, timed from the menu. */
+/** When the page finished writing the last PDF, on the wall clock. */
+const writtenAt = (session) => session.execute(
+  "const e = performance.getEntriesByName('quarnel-pdf-write').at(-1); return e ? performance.timeOrigin + e.startTime + e.duration : null;");
+
+/**
+ * Build PDF "Full Harness" of the loaded harness, timed from the menu: to the
+ * save dialog, and in all to the file written less the time the dialog stood
+ * open (the page may go on making the document meanwhile, so the wait after
+ * the answer is taken on the wall clock, not summed from the page's steps).
+ */
 async function pdf({ display, session }, path) {
   await exportMeasures(session);
   const began = Date.now();
@@ -48,19 +57,20 @@ async function pdf({ display, session }, path) {
   const dialog = await programDialog(display);
   const toDialog = Date.now() - began;
   await pasteIntoChooser(display, dialog, path, { locationBar: false });
+  const answered = Date.now();
   await declineOpening(display);
   const size = await waitForFile(path);
   // BENCH_KEEP=<folder> keeps a copy of each PDF to look at.
   if (process.env.BENCH_KEEP) copyFileSync(path, join(process.env.BENCH_KEEP, `${basename(path, '.pdf')}_${size}.pdf`));
+  const afterAnswer = (await writtenAt(session)) - answered;
   const m = await exportMeasures(session);
-  // The steps after the dialog, as the page measured them.
-  const afterDialog = ['document', 'output', 'write'].reduce((sum, step) => sum + (m[`pdf-${step}`] ?? 0), 0);
-  return { toDialog, all: toDialog + afterDialog, size, inflated: inflatedSize(readFileSync(path)), m };
+  return { toDialog, dialogOpen: answered - began - toDialog, all: toDialog + afterAnswer, size, inflated: inflatedSize(readFileSync(path)), m };
 }
 
 function printPdf(wires, r) {
   line('ms', `pdf_to_dialog_${wires}`, r.toDialog);
   line('ms', `pdf_all_${wires}`, r.all);
+  line('ms', `pdf_dialog_open_${wires}`, r.dialogOpen);
   for (const step of ['fit', 'capture', 'encode', 'document', 'table', 'output', 'write']) {
     if (r.m[`pdf-${step}`] !== undefined) line('ms', `pdf_${step}_${wires}`, r.m[`pdf-${step}`]);
   }
