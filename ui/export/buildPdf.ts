@@ -13,6 +13,7 @@ import { loadExportLibraries, type ExportLibraries } from './loadExportLibraries
 import { createBuildDocument, type BuildDocumentInput } from './pdfDocument';
 import { loadPdfFonts } from './pdfFont';
 import { rowsInView, tableBody } from './pdfTable';
+import { documentFile } from './pageStreams';
 import { encodeCanvas } from './pictureStream';
 
 export type PdfMode = 'all' | 'active';
@@ -79,7 +80,7 @@ async function documentBytes(
   measure('document', start);
   cancelled.throwIfAborted();
   start = performance.now();
-  const bytes = new Uint8Array(doc.output('arraybuffer'));
+  const bytes = await documentFile(libs.jsPDF, doc);
   measure('output', start);
   return bytes;
 }

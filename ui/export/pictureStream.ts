@@ -44,7 +44,8 @@ export function filteredRows(rgba: Uint8ClampedArray | Uint8Array, width: number
   return out;
 }
 
-async function deflate(bytes: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
+/** zlib data of the bytes, made by the browser's own compressor. */
+export async function deflate(bytes: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
   const source = new ReadableStream<BufferSource>({
     start(controller) {
       controller.enqueue(bytes);
