@@ -80,7 +80,7 @@ async function documentBytes(
   measure('document', start);
   cancelled.throwIfAborted();
   start = performance.now();
-  const bytes = await documentFile(libs.jsPDF, doc);
+  const bytes = documentFile(libs, doc);
   measure('output', start);
   return bytes;
 }

@@ -1,11 +1,13 @@
-// The writer deflates each page's contents in JavaScript while it writes the
-// file: a second or more for a table of thousands of rows. The browser's own
-// compressor does the same natively, so the pages are deflated beforehand and,
-// while the file is written, the writer takes those bytes for exactly the
-// contents they were made from; any other stream it deflates itself.
+// The writer deflates each page's contents as it writes the file, then builds
+// the deflated text one character at a time: for a table of thousands of rows
+// that second step costs more than the compression. The pages are deflated
+// beforehand with the same compressor at the same level, their bytes read
+// into text natively, and while the file is written the writer takes that
+// text for exactly the contents it was made from: the file is the one the
+// writer makes itself. Any other stream it deflates as before.
 import type { jsPDF } from 'jspdf';
+import type { ExportLibraries } from './loadExportLibraries';
 import { binaryStringOf } from './pdfFont';
-import { deflate } from './pictureStream';
 
 interface Filtered {
   data: string;
@@ -35,21 +37,20 @@ function takeDeflatedPages(api: WriterApi): void {
 }
 
 /** Bytes of a text whose characters are single bytes, as the writer's are. */
-function bytesOf(text: string): Uint8Array<ArrayBuffer> {
+function bytesOf(text: string): Uint8Array {
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
   return bytes;
 }
 
-/** The document's file, its pages deflated by the browser when the document is compressed. */
-export async function documentFile(writer: typeof jsPDF, doc: jsPDF): Promise<Uint8Array> {
+/** The document's file, its pages deflated beforehand when the document is compressed. */
+export function documentFile(libs: Pick<ExportLibraries, 'jsPDF' | 'zlibSync'>, doc: jsPDF): Uint8Array {
   const internals = doc.internal as unknown as WriterInternals;
   if (!internals.getFilters().includes('FlateEncode')) return new Uint8Array(doc.output('arraybuffer'));
-  takeDeflatedPages(writer.API as unknown as WriterApi);
+  takeDeflatedPages(libs.jsPDF.API as unknown as WriterApi);
   // The contents as the writer joins them for each page.
   const contents = internals.pages.filter((page): page is string[] => page !== undefined).map((page) => page.join('\n'));
-  const deflated = await Promise.all(contents.map(async (text) => binaryStringOf(await deflate(bytesOf(text)))));
-  deflatedNow = new Map(contents.map((text, i) => [text, deflated[i]]));
+  deflatedNow = new Map(contents.map((text) => [text, binaryStringOf(libs.zlibSync(bytesOf(text)))]));
   try {
     return new Uint8Array(doc.output('arraybuffer'));
   } finally {

@@ -44,8 +44,7 @@ export function filteredRows(rgba: Uint8ClampedArray | Uint8Array, width: number
   return out;
 }
 
-/** zlib data of the bytes, made by the browser's own compressor. */
-export async function deflate(bytes: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
+async function deflate(bytes: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
   const source = new ReadableStream<BufferSource>({
     start(controller) {
       controller.enqueue(bytes);
