@@ -62,7 +62,8 @@ async function pdf({ display, session }, path) {
   const size = await waitForFile(path);
   // BENCH_KEEP=<folder> keeps a copy of each PDF to look at.
   if (process.env.BENCH_KEEP) copyFileSync(path, join(process.env.BENCH_KEEP, `${basename(path, '.pdf')}_${size}.pdf`));
-  const afterAnswer = (await writtenAt(session)) - answered;
+  // The dialog is seen gone a moment after its answer: a file written by then counts no wait at all.
+  const afterAnswer = Math.max(0, (await writtenAt(session)) - answered);
   const m = await exportMeasures(session);
   return { toDialog, dialogOpen: answered - began - toDialog, all: toDialog + afterAnswer, size, inflated: inflatedSize(readFileSync(path)), m };
 }
