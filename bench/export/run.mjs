@@ -8,7 +8,7 @@
 // of 5,000 wires and the exported file opened in Debian's headless chromium
 // until the diagram is drawn. BENCH=400 or BENCH=5000 runs one harness only.
 import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -30,7 +30,8 @@ function inflatedSize(bytes) {
   let size = bytes.length;
   const stream = /\/Length (\d+)[^>]*>>\s*stream\r?\n/g;
   for (let m; (m = stream.exec(text)); ) {
-    const dictionary = text.slice(text.lastIndexOf('<<', m.index), m.index);
+    // The filter may be named before or after the length.
+    const dictionary = text.slice(text.lastIndexOf('<<', m.index), m.index + m[0].length);
     if (!dictionary.includes('/FlateDecode')) continue;
     const start = m.index + m[0].length;
     const length = Number(m[1]);
@@ -39,7 +40,16 @@ function inflatedSize(bytes) {
   return size;
 }
 
-/** Build PDF "Full Harness" of the loaded harness, timed from the menu. */
+/** When the page finished writing the last PDF, on the wall clock. */
+const writtenAt = (session) => session.execute(
+  "const e = performance.getEntriesByName('quarnel-pdf-write').at(-1); return e ? performance.timeOrigin + e.startTime + e.duration : null;");
+
+/**
+ * Build PDF "Full Harness" of the loaded harness, timed from the menu: to the
+ * save dialog, and in all to the file written less the time the dialog stood
+ * open (the page may go on making the document meanwhile, so the wait after
+ * the answer is taken on the wall clock, not summed from the page's steps).
+ */
 async function pdf({ display, session }, path) {
   await exportMeasures(session);
   const began = Date.now();
@@ -47,17 +57,21 @@ async function pdf({ display, session }, path) {
   const dialog = await programDialog(display);
   const toDialog = Date.now() - began;
   await pasteIntoChooser(display, dialog, path, { locationBar: false });
+  const answered = Date.now();
   await declineOpening(display);
   const size = await waitForFile(path);
+  // BENCH_KEEP=<folder> keeps a copy of each PDF to look at.
+  if (process.env.BENCH_KEEP) copyFileSync(path, join(process.env.BENCH_KEEP, `${basename(path, '.pdf')}_${size}.pdf`));
+  // The dialog is seen gone a moment after its answer: a file written by then counts no wait at all.
+  const afterAnswer = Math.max(0, (await writtenAt(session)) - answered);
   const m = await exportMeasures(session);
-  // The steps after the dialog, as the page measured them.
-  const afterDialog = ['document', 'output', 'write'].reduce((sum, step) => sum + (m[`pdf-${step}`] ?? 0), 0);
-  return { toDialog, all: toDialog + afterDialog, size, inflated: inflatedSize(readFileSync(path)), m };
+  return { toDialog, dialogOpen: answered - began - toDialog, all: toDialog + afterAnswer, size, inflated: inflatedSize(readFileSync(path)), m };
 }
 
 function printPdf(wires, r) {
   line('ms', `pdf_to_dialog_${wires}`, r.toDialog);
   line('ms', `pdf_all_${wires}`, r.all);
+  line('ms', `pdf_dialog_open_${wires}`, r.dialogOpen);
   for (const step of ['fit', 'capture', 'encode', 'document', 'table', 'output', 'write']) {
     if (r.m[`pdf-${step}`] !== undefined) line('ms', `pdf_${step}_${wires}`, r.m[`pdf-${step}`]);
   }

@@ -9,14 +9,25 @@ import { useHarnessStore } from '../stores/harnessStore';
 import type { HarnessNode, MappedRow } from '../records/types';
 import { exportBuildPdf, NO_CANVAS_TEXT, PDF_DONE_QUESTION, type BuildPdfArgs, type PdfMode } from './buildPdf';
 import { captureCanvas } from './canvasCapture';
-import { encodePixels } from './pictureStream';
+import { createBuildDocument } from './pdfDocument';
+import { encodeCanvas, encodePixels } from './pictureStream';
 
 vi.mock('./canvasCapture', async (original) => ({
   ...(await original<typeof import('./canvasCapture')>()),
   captureCanvas: vi.fn(),
 }));
+// The picture is encoded from the captured canvas, which jsdom cannot read.
+vi.mock('./pictureStream', async (original) => ({
+  ...(await original<typeof import('./pictureStream')>()),
+  encodeCanvas: vi.fn(),
+}));
+vi.mock('./pdfDocument', async (original) => {
+  const real = await original<typeof import('./pdfDocument')>();
+  return { ...real, createBuildDocument: vi.fn(real.createBuildDocument) };
+});
 
 const PICTURE = encodePixels(new Uint8Array([255, 255, 255, 255]), 1, 1);
+const CAPTURED = document.createElement('canvas');
 const ROWS: MappedRow[] = [
   { ID: 'W1', From_ID: 'J1', To_ID: 'J2', Signal_Type: 'POWER' },
   { ID: 'W2', From_ID: 'J2', To_ID: 'J3', Signal_Type: 'CAN' },
@@ -56,8 +67,11 @@ beforeEach(() => {
     const s = useHarnessStore.getState();
     const hidden = [...document.querySelectorAll<HTMLElement>('.react-flow__controls, .react-flow__minimap, .quarnel-hide-on-export')];
     capturedWith = { filters: s.activeFilters, search: s.searchQuery, controlsHidden: hidden.every((e) => e.style.display === 'none') };
-    return PICTURE;
+    return CAPTURED;
   });
+  vi.mocked(encodeCanvas).mockImplementation(() => PICTURE);
+  vi.mocked(createBuildDocument).mockClear();
+  performance.clearMeasures();
 });
 
 afterEach(() => vi.useRealTimers());
@@ -134,6 +148,60 @@ describe('exportBuildPdf', () => {
     expect(pdfFiles()).toEqual([]);
     expect(useAppStore.getState().toastMessage).toBeNull();
     expect(fake.messages).toEqual([]);
+  });
+
+  /** A save dialog that stays open until the test answers it. */
+  function heldDialog() {
+    const save = fake.dialog.save;
+    let answer = () => undefined as void;
+    const answered = new Promise<void>((resolve) => (answer = resolve));
+    vi.spyOn(fake.dialog, 'save').mockImplementation(async (options) => {
+      await answered;
+      return save(options);
+    });
+    return answer;
+  }
+
+  /** Lets the export run on until it has measured a step (the clock is held: the loop's own turns count the limit). */
+  async function afterStep(step: string) {
+    const end = performance.now() + 60000;
+    const done = () => performance.getEntriesByName(`quarnel-pdf-${step}`).length > 0;
+    while (!done() && performance.now() < end) await new Promise((resolve) => setImmediate(resolve));
+    expect(done(), step).toBe(true);
+  }
+
+  it('makes the document while the save dialog stands open and writes it once a path is chosen', async () => {
+    const path = `${FAKE_DOCUMENTS}/Loom_Build_Export.pdf`;
+    fake.dialogAnswers.save.push(path);
+    const answer = heldDialog();
+    const done = run('all');
+    await afterStep('output');
+    expect(createBuildDocument).toHaveBeenCalledTimes(1);
+    expect(vi.mocked(createBuildDocument).mock.calls[0][1]).toMatchObject({ columns: ['ID', 'From_ID'], body: [['W1', 'J1'], ['W2', 'J2']], base: 'Loom' });
+    expect(pdfFiles()).toEqual([]);
+    answer();
+    expect(await done).toBeUndefined();
+    expect(pdfFiles()).toEqual([path]);
+  });
+
+  it('a dialog cancelled while the picture is encoded makes no document and writes nothing', async () => {
+    let encoded = () => undefined as void;
+    vi.mocked(encodeCanvas).mockImplementation(() => new Promise((resolve) => (encoded = () => void PICTURE.then(resolve))));
+    expect(await run('all')).toBeUndefined();
+    encoded();
+    await afterStep('encode');
+    expect(createBuildDocument).not.toHaveBeenCalled();
+    expect(pdfFiles()).toEqual([]);
+    expectViewAsBefore();
+  });
+
+  it('a document that cannot be made fails only once a path is chosen', async () => {
+    vi.mocked(createBuildDocument).mockRejectedValue(new Error('no font'));
+    expect(await run('all')).toBeUndefined();
+    fake.dialogAnswers.save.push(`${FAKE_DOCUMENTS}/x.pdf`);
+    expect(((await run('all')) as Error).message).toBe('no font');
+    expectViewAsBefore();
+    expect(pdfFiles()).toEqual([]);
   });
 
   it.each<[string, PdfMode, () => void]>([

@@ -9,10 +9,12 @@ import type { HarnessNode, MappedRow, WireEdge } from '../records/types';
 import { EXPORT_HIDDEN_CLASSES, captureCanvas } from './canvasCapture';
 import { exportBaseName } from './exportNaming';
 import { afterNextPaint, markStep } from './exportTiming';
-import { loadExportLibraries } from './loadExportLibraries';
-import { createBuildDocument } from './pdfDocument';
+import { loadExportLibraries, type ExportLibraries } from './loadExportLibraries';
+import { createBuildDocument, type BuildDocumentInput } from './pdfDocument';
 import { loadPdfFonts } from './pdfFont';
 import { rowsInView, tableBody } from './pdfTable';
+import { documentFile } from './pageStreams';
+import { encodeCanvas } from './pictureStream';
 
 export type PdfMode = 'all' | 'active';
 
@@ -61,6 +63,26 @@ function activeRows(args: BuildPdfArgs, canvas: HTMLElement): MappedRow[] {
   const bottomRight = flow.screenToFlowPosition({ x: box.right, y: box.bottom }, { snapToGrid: false });
   const view = { left: topLeft.x, top: topLeft.y, right: bottomRight.x, bottom: bottomRight.y };
   return rowsInView(args.harnessStore.rawRows, flow.getNodes(), view);
+}
+
+/** The document's bytes: the picture encoded, the document made and written out; a step after a cancel is not taken. */
+async function documentBytes(
+  libs: ExportLibraries,
+  cancelled: AbortSignal,
+  input: Omit<BuildDocumentInput, 'picture'> & { picture: HTMLCanvasElement },
+): Promise<Uint8Array> {
+  let start = performance.now();
+  const picture = await encodeCanvas(input.picture);
+  measure('encode', start);
+  cancelled.throwIfAborted();
+  start = performance.now();
+  const doc = await createBuildDocument(libs, { ...input, picture });
+  measure('document', start);
+  cancelled.throwIfAborted();
+  start = performance.now();
+  const bytes = documentFile(libs, doc);
+  measure('output', start);
+  return bytes;
 }
 
 export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
@@ -112,19 +134,25 @@ export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
 
     measure('to-dialog', began);
     start = performance.now();
-    const path = await platform.dialog.save({
+    const answer = platform.dialog.save({
       defaultPath: `${base}_Build_Export.pdf`,
       filters: [{ name: 'PDF Document', extensions: ['pdf'] }],
     });
+    // The document does not depend on the path: it is made while the dialog stands open.
+    const cancel = new AbortController();
+    const made = documentBytes(libs, cancel.signal, { picture, dark: app.theme === 'dark', columns, body, base });
+    // Its failure counts only once a path is chosen: a cancelled dialog ends the export as before.
+    made.catch(() => undefined);
+    const path = await answer.catch((error: unknown) => {
+      cancel.abort();
+      throw error;
+    });
     measure('dialog', start);
-    if (path === null) return;
-
-    start = performance.now();
-    const doc = await createBuildDocument(libs, { picture, dark: app.theme === 'dark', columns, body, base });
-    measure('document', start);
-    start = performance.now();
-    const bytes = new Uint8Array(doc.output('arraybuffer'));
-    measure('output', start);
+    if (path === null) {
+      cancel.abort();
+      return;
+    }
+    const bytes = await made;
     start = performance.now();
     await platform.fs.writeFile(path, bytes);
     measure('write', start);

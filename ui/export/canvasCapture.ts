@@ -4,7 +4,6 @@ import type { Theme } from '../stores/appStore';
 import { withCompactStyles } from './compactStyles';
 import { markStep } from './exportTiming';
 import type { ExportLibraries } from './loadExportLibraries';
-import { encodeCanvas, type PictureStream } from './pictureStream';
 
 /** The canvas's floating controls: hidden while the export captures and left out of the picture. */
 export const CAPTURE_SKIPPED_CLASSES = ['react-flow__controls', 'react-flow__panel', 'react-flow__minimap'] as const;
@@ -50,12 +49,12 @@ function underlaidWithWires(cards: HTMLCanvasElement, element: HTMLElement, back
   return picture;
 }
 
-/** The canvas element at two image pixels per screen pixel, encoded once for the document. */
-export async function captureCanvas(element: HTMLElement, theme: Theme, libs: Pick<ExportLibraries, 'toCanvas'>): Promise<PictureStream> {
-  let start = performance.now();
+/** The canvas element at two image pixels per screen pixel, drawn on a canvas of its own. */
+export async function captureCanvas(element: HTMLElement, theme: Theme, libs: Pick<ExportLibraries, 'toCanvas'>): Promise<HTMLCanvasElement> {
+  const start = performance.now();
   // The wire canvas is painted at the picture's own scale while it is taken.
   const restoreWires = shownWireDrawing()?.holdForPicture(CAPTURE_PIXEL_RATIO);
-  let canvas: HTMLCanvasElement;
+  let picture: HTMLCanvasElement;
   try {
     const cards = await withCompactStyles(element, () =>
       libs.toCanvas(element, {
@@ -67,13 +66,10 @@ export async function captureCanvas(element: HTMLElement, theme: Theme, libs: Pi
         filter: (node) => !isSkipped(node),
       }),
     );
-    canvas = underlaidWithWires(cards, element, captureBackground(theme));
+    picture = underlaidWithWires(cards, element, captureBackground(theme));
   } finally {
     restoreWires?.();
   }
   markStep('pdf', 'capture', start);
-  start = performance.now();
-  const picture = await encodeCanvas(canvas);
-  markStep('pdf', 'encode', start);
   return picture;
 }

@@ -3,3 +3,5 @@
 export { jsPDF } from 'jspdf';
 export { autoTable } from 'jspdf-autotable';
 export { toCanvas } from 'html-to-image';
+// The compressor the writer itself uses (no second copy in the module).
+export { zlibSync } from 'fflate';

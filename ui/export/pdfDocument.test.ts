@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
-import { PAGE_HEIGHT, PAGE_WIDTH, createBuildDocument, fitImage, type BuildDocumentInput } from './pdfDocument';
+import { COORDINATE_DIGITS, PAGE_HEIGHT, PAGE_WIDTH, createBuildDocument, fitImage, type BuildDocumentInput } from './pdfDocument';
 import * as libs from './exportLibraries';
 import { MISSING_GLYPH, printableText } from './pdfFont';
 import { encodePixels } from './pictureStream';
@@ -120,6 +120,14 @@ describe('createBuildDocument', () => {
     expect(file).toContain('/DecodeParms <</Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns 40>>');
     const [left, top] = [(PAGE_WIDTH - w) / 2, (PAGE_HEIGHT - h) / 2];
     for (const [x, y] of [[5, 5], [35, 5], [5, 15], [35, 15]]) expectColour(pixel(path, 1, left + x, top + y), quadrant(x, y));
+  });
+
+  it('writes coordinates and lengths to a thousandth of a point', async () => {
+    const { doc } = await written({ columns, body }, 'digits.pdf');
+    const pages = (doc.internal as unknown as { pages: string[][] }).pages;
+    const numbers = pages.slice(2).flat().join('\n').match(/-?\d+\.\d*/g) ?? [];
+    expect(numbers.length).toBeGreaterThan(100);
+    expect(numbers.filter((n) => n.split('.')[1].length > COORDINATE_DIGITS)).toEqual([]);
   });
 
   it('makes only the picture page when there is no row', async () => {

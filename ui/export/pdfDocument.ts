@@ -5,12 +5,15 @@ import { markStep } from './exportTiming';
 import type { ExportLibraries } from './loadExportLibraries';
 import { PDF_FONT, addPdfFonts, binaryStringOf, glyphTest, printableText } from './pdfFont';
 import { pictureDecodeParameters, type PictureStream } from './pictureStream';
+import { withRememberedTextWidths } from './pdfTextWidths';
 
 /** 11 x 17 inches, landscape: every page is 1224 points wide and 792 high. */
 export const PAGE_WIDTH = 1224;
 export const PAGE_HEIGHT = 792;
 export const PAGE_MARGIN = 40;
 export const DARK_PAGE_RGB = [17, 24, 39] as const;
+/** Decimals written for a coordinate or a length. */
+export const COORDINATE_DIGITS = 3;
 
 export interface Placement {
   x: number;
@@ -76,7 +79,14 @@ export async function createBuildDocument(libs: Pick<ExportLibraries, 'jsPDF' | 
   const { jsPDF, autoTable } = libs;
   // Before the document is made: it takes its copy of the writer's image formats when it is made.
   addPictureFormat(jsPDF.API as unknown as ImageApi);
-  const doc = new jsPDF({ orientation: 'landscape', unit: 'pt', format: [PAGE_HEIGHT, PAGE_WIDTH], compress: input.compress ?? true });
+  const doc = new jsPDF({
+    orientation: 'landscape',
+    unit: 'pt',
+    format: [PAGE_HEIGHT, PAGE_WIDTH],
+    compress: input.compress ?? true,
+    // A thousandth of a point: the writer's sixteen digits per coordinate made most of the table's bytes.
+    floatPrecision: COORDINATE_DIGITS,
+  });
   await addPdfFonts(doc);
 
   if (input.dark) {
@@ -97,21 +107,23 @@ export async function createBuildDocument(libs: Pick<ExportLibraries, 'jsPDF' | 
   const body = input.body.map((line) => line.map((c) => printableText(c, regular)));
   const footerBase = printableText(input.base, regular);
   doc.addPage([PAGE_HEIGHT, PAGE_WIDTH], 'landscape');
-  autoTable(doc, {
-    head: [head],
-    body,
-    startY: PAGE_MARGIN,
-    margin: PAGE_MARGIN,
-    styles: { font: PDF_FONT, fontSize: 8, minCellHeight: 14, cellPadding: 4, overflow: 'linebreak' },
-    headStyles: { fillColor: [59, 130, 246], textColor: 255, fontStyle: 'bold' },
-    alternateRowStyles: { fillColor: [249, 250, 251] },
-    didDrawPage: () => {
-      doc.setFont(PDF_FONT, 'normal');
-      doc.setFontSize(8);
-      doc.setTextColor(150);
-      doc.text(footerText(doc.getNumberOfPages(), footerBase), PAGE_MARGIN, PAGE_HEIGHT - 20);
-    },
-  });
+  withRememberedTextWidths(doc, () =>
+    autoTable(doc, {
+      head: [head],
+      body,
+      startY: PAGE_MARGIN,
+      margin: PAGE_MARGIN,
+      styles: { font: PDF_FONT, fontSize: 8, minCellHeight: 14, cellPadding: 4, overflow: 'linebreak' },
+      headStyles: { fillColor: [59, 130, 246], textColor: 255, fontStyle: 'bold' },
+      alternateRowStyles: { fillColor: [249, 250, 251] },
+      didDrawPage: () => {
+        doc.setFont(PDF_FONT, 'normal');
+        doc.setFontSize(8);
+        doc.setTextColor(150);
+        doc.text(footerText(doc.getNumberOfPages(), footerBase), PAGE_MARGIN, PAGE_HEIGHT - 20);
+      },
+    }),
+  );
   markStep('pdf', 'table', start);
   return doc;
 }
