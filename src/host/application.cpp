@@ -7,13 +7,26 @@
 #include <variant>
 
 #include "context_thread.h"
+#include "gl_renderer_probe.h"
 #include "main_window.h"
+#include "painting_choice.h"
 
 namespace quarnel {
 namespace {
 
 // Runs once, after the main window was created. Nothing to do.
 bool setup_hook() { return true; }
+
+// Before the first web view starts its web process, which reads the setting.
+// The GL probe runs only when the user has not chosen.
+void choose_painting() {
+  const char* user_value = g_getenv(kCpuRenderingVariable);
+  std::optional<std::string> renderer;
+  if (user_value == nullptr) renderer = probe_gl_renderer(gdk_display_get_default());
+  if (auto setting = cpu_rendering_setting(user_value, renderer)) {
+    g_setenv(kCpuRenderingVariable, std::string(*setting).c_str(), TRUE);
+  }
+}
 
 int fail(const std::string& line) {
   std::cerr << "quarnel: " << line << std::endl;
@@ -47,6 +60,7 @@ int run(const RunHooks& hooks) {
 
   // Arguments change nothing: GTK does not see them.
   if (!gtk_init_check(nullptr, nullptr)) return fail("running the application failed: cannot open the display");
+  choose_painting();
 
   Application app{std::move(std::get<AppContext>(built)), hooks, nullptr, std::nullopt};
   g_idle_add_full(G_PRIORITY_HIGH, &Application::setup, &app, nullptr);

@@ -1,5 +1,7 @@
 #include "gl_renderer_probe.h"
 
+#include <memory>
+
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <gdk/gdkx.h>
@@ -20,61 +22,19 @@ EGLNativeDisplayType native_display(GdkDisplay* display) {
   return EGL_DEFAULT_DISPLAY;
 }
 
-// The display may be WebKit's own, already initialised: it is terminated only
-// when the probe was the one to initialise it.
-class InitialisedDisplay {
- public:
-  explicit InitialisedDisplay(EGLDisplay display) : display_(display) {
-    // Answers only on an initialised display.
-    const bool already = eglQueryString(display_, EGL_VENDOR) != nullptr;
-    ready_ = already || eglInitialize(display_, nullptr, nullptr) == EGL_TRUE;
-    owned_ = ready_ && !already;
-  }
-  ~InitialisedDisplay() {
-    if (owned_) eglTerminate(display_);
-  }
-  InitialisedDisplay(const InitialisedDisplay&) = delete;
-  InitialisedDisplay& operator=(const InitialisedDisplay&) = delete;
-  bool ready() const { return ready_; }
-
- private:
-  EGLDisplay display_;
-  bool ready_ = false;
-  bool owned_ = false;
+struct EglTerminate {
+  void operator()(void* display) const { eglTerminate(display); }
 };
+using EglDisplayPtr = std::unique_ptr<void, EglTerminate>;
 
-// The thread's bound client API, given back on scope exit.
-class BoundApi {
- public:
-  explicit BoundApi(EGLenum api) : previous_(eglQueryAPI()) { bound_ = eglBindAPI(api) == EGL_TRUE; }
-  ~BoundApi() { eglBindAPI(previous_); }
-  BoundApi(const BoundApi&) = delete;
-  BoundApi& operator=(const BoundApi&) = delete;
-  bool bound() const { return bound_; }
-
- private:
-  EGLenum previous_;
-  bool bound_ = false;
-};
-
-// A context made current without a surface; on scope exit whatever was
-// current on the thread before is current again and the context is gone.
+// A context made current without a surface; released and destroyed on scope exit.
 class CurrentContext {
  public:
-  CurrentContext(EGLDisplay display, EGLContext context)
-      : display_(display),
-        context_(context),
-        previous_display_(eglGetCurrentDisplay()),
-        previous_context_(eglGetCurrentContext()),
-        previous_draw_(eglGetCurrentSurface(EGL_DRAW)),
-        previous_read_(eglGetCurrentSurface(EGL_READ)) {
+  CurrentContext(EGLDisplay display, EGLContext context) : display_(display), context_(context) {
     current_ = eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
   }
   ~CurrentContext() {
-    if (current_ && previous_context_ != EGL_NO_CONTEXT)
-      eglMakeCurrent(previous_display_, previous_draw_, previous_read_, previous_context_);
-    else if (current_)
-      eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (current_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
   }
   CurrentContext(const CurrentContext&) = delete;
@@ -84,10 +44,6 @@ class CurrentContext {
  private:
   EGLDisplay display_;
   EGLContext context_;
-  EGLDisplay previous_display_;
-  EGLContext previous_context_;
-  EGLSurface previous_draw_;
-  EGLSurface previous_read_;
   bool current_ = false;
 };
 
@@ -96,17 +52,15 @@ class CurrentContext {
 std::optional<std::string> probe_gl_renderer(GdkDisplay* display) {
   if (display == nullptr) return std::nullopt;
   EGLDisplay raw = eglGetDisplay(native_display(display));
-  if (raw == EGL_NO_DISPLAY) return std::nullopt;
-  InitialisedDisplay egl(raw);
-  if (!egl.ready()) return std::nullopt;
+  if (raw == EGL_NO_DISPLAY || eglInitialize(raw, nullptr, nullptr) != EGL_TRUE) return std::nullopt;
+  EglDisplayPtr egl(raw);
+  if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE) return std::nullopt;
 
   const EGLint config_attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint found = 0;
   if (eglChooseConfig(raw, config_attributes, &config, 1, &found) != EGL_TRUE || found < 1) return std::nullopt;
   const EGLint context_attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  BoundApi gles(EGL_OPENGL_ES_API);
-  if (!gles.bound()) return std::nullopt;
   EGLContext context = eglCreateContext(raw, config, EGL_NO_CONTEXT, context_attributes);
   if (context == EGL_NO_CONTEXT) return std::nullopt;
 

@@ -1,8 +1,6 @@
 #pragma once
 // The GL renderer string of the display the window opens on, read through a
-// throw-away EGL context; none when EGL or GLES is not available there. A
-// display that WebKit has already initialised is used as it is and left so,
-// with the thread's current context as it was.
+// throw-away EGL context; none when EGL or GLES is not available there.
 
 #include <optional>
 #include <string>

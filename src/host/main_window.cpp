@@ -4,7 +4,6 @@
 #include "build_settings.h"
 #include "page_origin.h"
 #include "page_services.h"
-#include "painting_setup.h"
 #include "scheme_handler.h"
 
 namespace quarnel {
@@ -83,7 +82,6 @@ std::optional<std::string> MainWindow::open() {
   g_signal_connect(web_context_.get(), "automation-started", G_CALLBACK(&on_automation_started), this);
   register_page_scheme(web_context_.get(), app_, "/" + config_.url);
   trust_test_certificate(web_context_.get());
-  choose_painting(gdk_display_get_default());
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, config_.title.c_str());
