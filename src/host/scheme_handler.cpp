@@ -1,5 +1,6 @@
 #include "scheme_handler.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -33,9 +34,11 @@ void register_page_scheme(WebKitWebContext* context, const AppContext& app, std:
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
-  auto* served = new PageScheme{app, inflate_ahead(app.assets, std::move(first_page_key))};
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), &answer, served,
-                                         [](gpointer data) { delete static_cast<PageScheme*>(data); });
+  // The web context owns the state from here and frees it with the scheme.
+  auto served = std::make_unique<PageScheme>(PageScheme{app, inflate_ahead(app.assets, std::move(first_page_key))});
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), &answer, served.release(), [](gpointer data) {
+    const std::unique_ptr<PageScheme> owned(static_cast<PageScheme*>(data));
+  });
 }
 
 }  // namespace quarnel
