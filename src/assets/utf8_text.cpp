@@ -50,14 +50,9 @@ std::size_t sequence_length(std::string_view s, std::size_t at, std::size_t* pre
   return got == need ? j - at : 0;
 }
 
-}  // namespace
-
-std::string utf8_lossy(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
+// Where the first ill-formed sequence at or after `i` starts, or the size.
+std::size_t well_formed_until(std::string_view s, std::size_t i) {
   const std::size_t n = s.size();
-  std::size_t kept = 0;  // start of the well-formed run not yet copied
-  std::size_t i = 0;
   while (i < n) {
     // A whole file is mostly ASCII: step over it eight bytes at a time.
     while (n - i >= 8) {
@@ -72,17 +67,34 @@ std::string utf8_lossy(std::string_view s) {
       continue;
     }
     std::size_t prefix = 0;
-    if (std::size_t length = sequence_length(s, i, &prefix)) {
-      i += length;
-      continue;
-    }
-    out.append(s.substr(kept, i - kept));
-    out += kReplacement;  // one replacement for the maximal subpart
-    i += prefix;
-    kept = i;
+    const std::size_t length = sequence_length(s, i, &prefix);
+    if (length == 0) return i;
+    i += length;
   }
-  out.append(s.substr(kept));
-  return out;
+  return n;
+}
+
+}  // namespace
+
+std::string utf8_lossy(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t bad = well_formed_until(s, i);
+    out.append(s.substr(i, bad - i));
+    if (bad == s.size()) return out;
+    std::size_t prefix = 0;
+    sequence_length(s, bad, &prefix);
+    out += kReplacement;  // one replacement for the maximal subpart
+    i = bad + prefix;
+  }
+}
+
+std::string utf8_lossy(std::string&& bytes) {
+  // Well-formed bytes, as nearly every file is, are the text itself: no copy.
+  if (well_formed_until(bytes, 0) == bytes.size()) return std::move(bytes);
+  return utf8_lossy(std::string_view(bytes));
 }
 
 std::string percent_decode(std::string_view text) {

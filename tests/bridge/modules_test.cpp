@@ -69,6 +69,13 @@ TEST_F(ModulesTest, ReadTextSkipsTheByteOrderMarkAndReplacesInvalidBytes) {
   write_text(in_documents("bom.csv"), "\xEF\xBB\xBFWire\xFE");
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("bom.csv")}}),
             plain("Wire\xEF\xBF\xBD"));
+  // Whole files of any length: empty, and longer than any one read with a fault near its end.
+  write_text(in_documents("empty.qnl"), "");
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("empty.qnl")}}), plain(""));
+  const std::string long_run(300001, 'x');
+  write_text(in_documents("long.qnl"), long_run + "\xC3\xA9\xFF" "end");
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("long.qnl")}}),
+            plain(long_run + "\xC3\xA9\xEF\xBF\xBD" "end"));
   // Every character a JSON string would escape comes back as it was.
   const std::string awkward("{\"a\\b\"}\x01\x1F\b\f\n\r\t\0\x7F\xE2\x80\xA8\xF0\x9F\x94\x8C" "12345678\"", 32);
   write_text(in_documents("awkward.qnl"), awkward);
