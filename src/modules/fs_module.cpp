@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "assets/json_whitespace.h"
 #include "assets/utf8_text.h"
 #include "calls/call_args.h"
 #include "platform/atomic_write.h"
@@ -104,13 +105,19 @@ void fs_mkdir(ModuleContext& context, std::string_view command, const CommandCal
 
 void fs_read_text_file(ModuleContext& context, std::string_view command, const CommandCall& call,
                        const Reply& reply) {
+  auto json_text = ArgReader(command, call.args).optional_bool("json");
+  if (!json_text) return reply.fail(json_text.error());
   auto path = checked_path(context, command, call.args, FsAccess::read_write, reply);
   if (!path) return;
   auto bytes = read_whole_file(*path);
   if (!bytes) return reply.fail(bytes.error());
+  std::string text = decode_text(std::move(bytes).value());
+  // A JSON file (a project) only to be parsed: its indentation is a third of
+  // the text that would cross to the page for nothing.
+  if (json_text.value().value_or(false)) text = without_json_white_space(std::move(text));
   // As plain text: no JSON string of a whole project to write here and to
   // parse again in the page.
-  reply.succeed_text(decode_text(std::move(bytes).value()));
+  reply.succeed_text(std::move(text));
 }
 
 void fs_write_text_file(ModuleContext& context, std::string_view command, const CommandCall& call,

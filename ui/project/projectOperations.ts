@@ -96,7 +96,7 @@ export async function openProject(context: ProjectHandlerContext): Promise<void>
   const start = performance.now();
   let text: string;
   try {
-    text = await platform.fs.readTextFile(path);
+    text = await platform.fs.readTextFile(path, { json: true });
     markStep('project', 'open-read', start);
   } catch (error) {
     showLoadFailed(error);
