@@ -1,13 +1,20 @@
 #include "json_whitespace.h"
 
-#include <cstring>
+#include <array>
 
 namespace quarnel {
 namespace {
 
-bool is_white_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+enum : unsigned char { kOther, kWhiteSpace, kStructural };
 
-bool is_structural(char c) { return c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ','; }
+constexpr std::array<unsigned char, 256> kKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (unsigned char c : {' ', '\n', '\r', '\t'}) kinds[c] = kWhiteSpace;
+  for (unsigned char c : {'{', '}', '[', ']', ':', ','}) kinds[c] = kStructural;
+  return kinds;
+}();
+
+unsigned char kind(char c) { return kKinds[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -18,26 +25,25 @@ std::string without_json_white_space(std::string text) {
   std::size_t out = 0;
   std::size_t i = 0;
   while (i < n) {
-    const char c = s[i];
+    const char c = s[i++];
     if (c == '"') {
       // A string as it is, up to its closing quote; a backslash takes the next byte with it.
-      std::size_t end = i + 1;
-      while (end < n && s[end] != '"') end += s[end] == '\\' ? 2 : 1;
-      end = end < n ? end + 1 : n;
-      std::memmove(s + out, s + i, end - i);
-      out += end - i;
-      i = end;
-    } else if (is_white_space(c)) {
-      const std::size_t start = i;
-      while (i < n && is_white_space(s[i])) ++i;
-      const bool beside_structure = out == 0 || i == n || is_structural(s[out - 1]) || is_structural(s[i]);
+      s[out++] = c;
+      while (i < n) {
+        const char d = s[i++];
+        s[out++] = d;
+        if (d == '"') break;
+        if (d == '\\' && i < n) s[out++] = s[i++];
+      }
+    } else if (kind(c) == kWhiteSpace) {
+      const std::size_t start = i - 1;
+      while (i < n && kind(s[i]) == kWhiteSpace) ++i;
+      const bool beside_structure = out == 0 || i == n || kind(s[out - 1]) == kStructural || kind(s[i]) == kStructural;
       if (!beside_structure) {
-        std::memmove(s + out, s + start, i - start);
-        out += i - start;
+        for (std::size_t k = start; k < i; ++k) s[out++] = s[k];
       }
     } else {
       s[out++] = c;
-      ++i;
     }
   }
   text.resize(out);
