@@ -136,24 +136,17 @@ std::optional<std::string> unescaped(const char* text) {
   return std::string(plain.get());
 }
 
-std::optional<std::string> read_body(WebKitURISchemeRequest* request, SoupMessageHeaders* headers) {
+std::optional<std::string> read_body(WebKitURISchemeRequest* request) {
   GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
   std::string bytes;
   if (!body) return bytes;
-  // Sized from the announced length: a project is megabytes, and a text grown
-  // chunk by chunk is copied again and again.
-  const goffset announced = soup_message_headers_get_content_length(headers);
-  bytes.resize(announced > 0 ? static_cast<std::size_t>(announced) + 1 : 65536);
-  std::size_t used = 0;
+  char buffer[65536];
   for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    gssize count = g_input_stream_read(body.get(), bytes.data() + used, bytes.size() - used, nullptr, nullptr);
+    gssize count = g_input_stream_read(body.get(), buffer, sizeof buffer, nullptr, nullptr);
     if (count < 0) return std::nullopt;
-    if (count == 0) break;
-    used += static_cast<std::size_t>(count);
+    if (count == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(count));
   }
-  bytes.resize(used);
-  return bytes;
 }
 
 std::optional<CommandCall> call_from_request(WebKitURISchemeRequest* request, std::string_view path) {
@@ -162,7 +155,7 @@ std::optional<CommandCall> call_from_request(WebKitURISchemeRequest* request, st
   auto name = unescaped(std::string(path.substr(kBytesPath.size())).c_str());
   auto options_text = unescaped(soup_message_headers_get_one(headers, "Quarnel-Options"));
   const char* key = soup_message_headers_get_one(headers, "Quarnel-Invoke-Key");
-  auto body = read_body(request, headers);
+  auto body = read_body(request);
   if (!name || !options_text || !key || !body) return std::nullopt;
   CommandCall call;
   call.name = std::move(*name);
