@@ -2,7 +2,10 @@
 // driven through the menus and the native dialogs as a user does; the page
 // marks each step in its performance timeline.
 // open_5000: File > Open..., the project file read through the host, checked and loaded;
+// open_<part>_5000: its parts as the page marks them: read (the host's reply), parse,
+// check, rebuild (nodes and wires from the checked file) and stores (both written);
 // save_5000: File > Save, both stores serialised and written through the host;
+// save_<part>_5000: serialize and write;
 // reimport_diff_5000: Tools > Re-import Source Data, 5,000 current rows against 5,000 changed ones;
 // bom_5000: Export > Generate BOM, the bill of materials of the 5,000 rows.
 // The peer of the save, measured in the same run by prepare.js, is
@@ -29,18 +32,29 @@ try {
   const floor = Number(/floor ([\d.]+)/.exec(floorOut)[1]);
   process.stdout.write(floorOut.split('\n').filter((l) => l.startsWith('#')).join('\n') + '\n');
 
-  /** Waits for the page's measure of a step (quarnel-<name>), then clears the timeline. */
-  const measured = (name) =>
-    waitFor(
+  // The parts of a step that the page marks as quarnel-<name>-<part>, every run's.
+  const parts = new Map();
+  /** Waits for the page's measure of a step (quarnel-<name>), keeps its parts, then clears the timeline. */
+  const measured = async (name) => {
+    const [duration, steps] = await waitFor(
       () => session.execute(
         `const m = performance.getEntriesByName('quarnel-' + arguments[0], 'measure')[0];
          if (!m) return null;
+         const steps = performance.getEntriesByType('measure')
+           .filter((e) => e.name.startsWith('quarnel-' + arguments[0] + '-'))
+           .map((e) => [e.name.slice(9 + arguments[0].length), e.duration]);
          performance.clearMeasures();
-         return m.duration;`,
+         return [m.duration, steps];`,
         [name],
       ),
       { what: `the ${name} step`, timeoutMs: STEP_MS, intervalMs: 200 },
     );
+    for (const [part, ms] of steps) {
+      const key = `${name.replace(/^project-/, '')}_${part}`.replaceAll('-', '_');
+      parts.set(key, [...(parts.get(key) ?? []), ms]);
+    }
+    return duration;
+  };
   /** Until the page has drawn what the step changed and is idle again. */
   const settle = () =>
     session.executeAsync(
@@ -85,6 +99,7 @@ try {
   console.log(`ms save_floor_5000 ${floor.toFixed(1)}`);
   console.log(`ratio save_vs_floor ${(saved / floor).toFixed(2)}`);
   console.log(`ms open_5000 ${median(open).toFixed(1)}`);
+  for (const [key, list] of parts) console.log(`ms ${key}_5000 ${median(list).toFixed(1)}`);
   console.log(`ms reimport_diff_5000 ${diff.toFixed(1)}`);
   console.log(`ms bom_5000 ${bom.toFixed(1)}`);
 } finally {

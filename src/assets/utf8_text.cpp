@@ -50,11 +50,9 @@ std::size_t sequence_length(std::string_view s, std::size_t at, std::size_t* pre
   return got == need ? j - at : 0;
 }
 
-// Where the next ill-formed sequence at or after `from` starts (npos when
-// none); `prefix` gets the length of its maximal subpart.
-std::size_t next_ill_formed(std::string_view s, std::size_t from, std::size_t* prefix) {
+// Where the first ill-formed sequence at or after `i` starts, or the size.
+std::size_t well_formed_until(std::string_view s, std::size_t i) {
   const std::size_t n = s.size();
-  std::size_t i = from;
   while (i < n) {
     // A whole file is mostly ASCII: step over it eight bytes at a time.
     while (n - i >= 8) {
@@ -68,13 +66,12 @@ std::size_t next_ill_formed(std::string_view s, std::size_t from, std::size_t* p
       ++i;
       continue;
     }
-    if (std::size_t length = sequence_length(s, i, prefix)) {
-      i += length;
-      continue;
-    }
-    return i;
+    std::size_t prefix = 0;
+    const std::size_t length = sequence_length(s, i, &prefix);
+    if (length == 0) return i;
+    i += length;
   }
-  return std::string_view::npos;
+  return n;
 }
 
 }  // namespace
@@ -82,21 +79,21 @@ std::size_t next_ill_formed(std::string_view s, std::size_t from, std::size_t* p
 std::string utf8_lossy(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  std::size_t kept = 0;  // start of the well-formed run not yet copied
-  std::size_t prefix = 0;
-  for (std::size_t at = next_ill_formed(s, 0, &prefix); at != std::string_view::npos;
-       at = next_ill_formed(s, kept, &prefix)) {
-    out.append(s.substr(kept, at - kept));
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t bad = well_formed_until(s, i);
+    out.append(s.substr(i, bad - i));
+    if (bad == s.size()) return out;
+    std::size_t prefix = 0;
+    sequence_length(s, bad, &prefix);
     out += kReplacement;  // one replacement for the maximal subpart
-    kept = at + prefix;
+    i = bad + prefix;
   }
-  out.append(s.substr(kept));
-  return out;
 }
 
 std::string utf8_lossy(std::string&& bytes) {
-  std::size_t prefix = 0;
-  if (next_ill_formed(bytes, 0, &prefix) == std::string_view::npos) return std::move(bytes);
+  // Well-formed bytes, as nearly every file is, are the text itself: no copy.
+  if (well_formed_until(bytes, 0) == bytes.size()) return std::move(bytes);
   return utf8_lossy(std::string_view(bytes));
 }
 

@@ -7,7 +7,7 @@ namespace quarnel {
 
 /** The bytes as UTF-8, each ill-formed sequence replaced by U+FFFD (maximal subparts, as WHATWG decodes). */
 std::string utf8_lossy(std::string_view bytes);
-/** The same, giving well-formed bytes back as they are, without a copy. */
+/** The same, taking the bytes: well-formed bytes come back as they are, without a copy. */
 std::string utf8_lossy(std::string&& bytes);
 
 /** Decodes %XX escapes; a "%" not followed by two hex digits stays as it is. The result may not be UTF-8. */

@@ -1,9 +1,12 @@
 #include "modules/fs_module.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "assets/json_whitespace.h"
 #include "assets/utf8_text.h"
 #include "calls/call_args.h"
 #include "platform/atomic_write.h"
@@ -36,14 +39,21 @@ Result<std::string> read_whole_file(const std::string& path) {
   auto failed = [&](const std::string& why) { return failure("failed to read file " + path + ": " + why); };
   auto file = sheet::FileHandle::open_read_only(path);
   if (!file) return failed(file.error());
-  std::string bytes;
-  char buffer[65536];
+  // Sized from the file's length (one byte more, to see the end): a project
+  // is megabytes, and a text grown chunk by chunk is copied again and again.
+  struct stat info;
+  const bool sized = ::fstat(file->get(), &info) == 0 && info.st_size > 0;
+  std::string bytes(sized ? static_cast<std::size_t>(info.st_size) + 1 : 65536, '\0');
+  std::size_t used = 0;
   for (;;) {
-    auto count = file->read(buffer, sizeof buffer);
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    auto count = file->read(bytes.data() + used, bytes.size() - used);
     if (!count) return failed(count.error());
-    if (*count == 0) return bytes;
-    bytes.append(buffer, *count);
+    if (*count == 0) break;
+    used += *count;
   }
+  bytes.resize(used);
+  return bytes;
 }
 
 void reply_written(const Status& written, const Reply& reply) {
@@ -64,11 +74,11 @@ void write_payload(ModuleContext& context, std::string_view command, const Comma
 
 }  // namespace
 
-std::string decode_text(std::string_view bytes) {
+std::string decode_text(std::string bytes) {
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+  if (std::string_view(bytes).substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.erase(0, kByteOrderMark.size());
   // As the page's own decoder reads bytes: NUL kept, one U+FFFD per ill-formed sequence.
-  return utf8_lossy(bytes);
+  return utf8_lossy(std::move(bytes));
 }
 
 void fs_exists(ModuleContext& context, std::string_view command, const CommandCall& call, const Reply& reply) {
@@ -95,13 +105,19 @@ void fs_mkdir(ModuleContext& context, std::string_view command, const CommandCal
 
 void fs_read_text_file(ModuleContext& context, std::string_view command, const CommandCall& call,
                        const Reply& reply) {
+  auto json_text = ArgReader(command, call.args).optional_bool("json");
+  if (!json_text) return reply.fail(json_text.error());
   auto path = checked_path(context, command, call.args, FsAccess::read_write, reply);
   if (!path) return;
   auto bytes = read_whole_file(*path);
   if (!bytes) return reply.fail(bytes.error());
+  std::string text = decode_text(std::move(bytes).value());
+  // A JSON file (a project) only to be parsed: its indentation is a third of
+  // the text that would cross to the page for nothing.
+  if (json_text.value().value_or(false)) text = without_json_white_space(std::move(text));
   // As plain text: no JSON string of a whole project to write here and to
   // parse again in the page.
-  reply.succeed_text(decode_text(bytes.value()));
+  reply.succeed_text(std::move(text));
 }
 
 void fs_write_text_file(ModuleContext& context, std::string_view command, const CommandCall& call,

@@ -13,6 +13,6 @@ void fs_write_text_file(ModuleContext&, std::string_view, const CommandCall&, co
 void fs_write_file(ModuleContext&, std::string_view, const CommandCall&, const Reply&);
 
 // UTF-8 text of a file's bytes: a leading byte-order mark skipped, invalid bytes replaced.
-std::string decode_text(std::string_view bytes);
+std::string decode_text(std::string bytes);
 
 }  // namespace quarnel

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "assets/json_whitespace.h"
 #include "modules/fs_module.h"
 #include "modules/path_module.h"
 #include "modules/shell_module.h"
@@ -69,10 +70,45 @@ TEST_F(ModulesTest, ReadTextSkipsTheByteOrderMarkAndReplacesInvalidBytes) {
   write_text(in_documents("bom.csv"), "\xEF\xBB\xBFWire\xFE");
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("bom.csv")}}),
             plain("Wire\xEF\xBF\xBD"));
+  // Whole files of any length: empty, and longer than any one read with a fault near its end.
+  write_text(in_documents("empty.qnl"), "");
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("empty.qnl")}}), plain(""));
+  const std::string long_run(300001, 'x');
+  write_text(in_documents("long.qnl"), long_run + "\xC3\xA9\xFF" "end");
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("long.qnl")}}),
+            plain(long_run + "\xC3\xA9\xEF\xBF\xBD" "end"));
   // Every character a JSON string would escape comes back as it was.
   const std::string awkward("{\"a\\b\"}\x01\x1F\b\f\n\r\t\0\x7F\xE2\x80\xA8\xF0\x9F\x94\x8C" "12345678\"", 32);
   write_text(in_documents("awkward.qnl"), awkward);
   EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("awkward.qnl")}}), plain(awkward));
+}
+
+// What the page parses must be the file's value, and a file that is not JSON must stay one.
+TEST(JsonWhiteSpace, DropsOnlyWhatNoParserReads) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\n  \"a\": [\n    1,\n    2\n  ],\n  \"b\": {}\n}", "{\"a\":[1,2],\"b\":{}}"},
+      {" \t\r\n[ true , null ]\n ", "[true,null]"},
+      {"{\"a b\": \" x , y \"}", "{\"a b\":\" x , y \"}"},
+      {"[\"q\\\" ] \", \"\\\\\" , 1]", "[\"q\\\" ] \",\"\\\\\",1]"},
+      {"[1 2]", "[1 2]"},
+      {"\"a\" \"b\"", "\"a\" \"b\""},
+      {"tr ue", "tr ue"},
+      {"[1,\u00a0 2]", "[1,\u00a0 2]"},
+      {"[\"unclosed  ,  ]", "[\"unclosed  ,  ]"},
+      {"[\"ends in \\", "[\"ends in \\"},
+      {"   ", ""},
+      {"", ""},
+  };
+  for (const auto& [text, kept] : cases) EXPECT_EQ(without_json_white_space(text), kept) << text;
+}
+
+TEST_F(ModulesTest, ReadTextAsJsonComesWithoutIndentation) {
+  write_text(in_documents("p.qnl"), "\xEF\xBB\xBF{\n  \"Stra\xC3\x9F" "e\": [\n    \"a b\"\xFF\n  ]\n}");
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("p.qnl")}, {"json", true}}),
+            plain("{\"Stra\xC3\x9F" "e\":[\"a b\"\xEF\xBF\xBD]}"));
+  EXPECT_EQ(call("plugin:fs|read_text_file", json{{"path", in_documents("p.qnl")}, {"json", false}}),
+            plain("{\n  \"Stra\xC3\x9F" "e\": [\n    \"a b\"\xEF\xBF\xBD\n  ]\n}"));
+  EXPECT_FALSE(call("plugin:fs|read_text_file", json{{"path", in_documents("p.qnl")}, {"json", "yes"}}).ok);
 }
 
 TEST_F(ModulesTest, MkdirFailuresAndPlainMkdir) {

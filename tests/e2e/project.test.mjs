@@ -11,6 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
   Session, WINDOW_TITLE, dismissDialog, endProgram, findWindow, pasteIntoChooser, programPath, startDisplay, startDriver, waitFor, waitForDialog,
+  waitForNoWindow,
 } from './webdriver.mjs';
 import { chooseMenu } from './shellSteps.mjs';
 
@@ -201,6 +202,28 @@ test('a project saved and opened through the native dialogs comes back with the 
   await openInChooser(saved);
   await waitFor(() => page("return document.querySelectorAll('.react-flow__node').length === 11"), { what: 'the reopened connectors' });
   assertSamePositions(await positions(), savedPositions);
+});
+
+// The host hands a project to the page without its indentation: a file that is
+// not JSON must still be refused, with the loaded diagram and its path kept.
+test('a project file that is not JSON is refused with the load alert, and the diagram and its path stay', async () => {
+  const saved = join(documents, 'saved_harness.qnl');
+  const text = readFileSync(saved, 'utf8');
+  const before = await positions();
+  for (const [name, bad] of [
+    ['comma_missing.qnl', text.replace('"phase": "VISUALIZER",', '"phase": "VISUALIZER"')],
+    ['two_values.qnl', text.replace('"version": 1,', '"version": 1 2,')],
+    ['cut_short.qnl', text.slice(0, Math.floor(text.length / 2))],
+  ]) {
+    writeFileSync(join(documents, name), bad);
+    await chooseMenu(session, 'File', 'Open...');
+    await openInChooser(join(documents, name));
+    const box = await findWindow(display, 'Quarnel');
+    await dismissDialog(display, box, 'Return');
+    await waitForNoWindow(display, 'Quarnel');
+    assert.equal(await remembered('quarnel-current-project-path'), saved, name);
+    assertSamePositions(await positions(), before);
+  }
 });
 
 test('a BOM exported through the save dialog, and OK on "open it now" opens it with the default program', async () => {

@@ -12,7 +12,8 @@ export function createPlatform(invoke: InvokeFn, openChannel: OpenChannel): Plat
       exists: (path) => invoke<boolean>('plugin:fs|exists', { path }),
       mkdir: (path, options) =>
         invoke<null>('plugin:fs|mkdir', { path, recursive: options?.recursive ?? false }).then(done),
-      readTextFile: (path) => invoke<string>('plugin:fs|read_text_file', { path }),
+      readTextFile: (path, options) =>
+        invoke<string>('plugin:fs|read_text_file', options?.json ? { path, json: true } : { path }),
       // The text as the payload: a whole project would cost seconds as a JSON argument.
       writeTextFile: (path, text) => invoke<null>('plugin:fs|write_text_file', text, { path }).then(done),
       writeFile: (path, bytes) => invoke<null>('plugin:fs|write_file', bytes, { path }).then(done),

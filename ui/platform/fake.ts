@@ -211,6 +211,8 @@ export class FakePlatform implements Platform {
         this.mkdir(fsPath('mkdir', args, 'readWrite'), recursive);
       },
       'plugin:fs|read_text_file': (args) => {
+        // `json` may leave the white space out; the text as it is gives the same value.
+        new ArgReader('read_text_file', args).optionalBool('json');
         const path = fsPath('read_text_file', args, 'readWrite');
         if (this.folders.has(path)) throw `failed to read file ${path}: ${OS_ERRORS.isADirectory}`;
         const bytes = this.files.get(path);

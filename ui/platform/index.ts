@@ -50,8 +50,12 @@ export interface Platform {
   fs: {
     exists(path: string): Promise<boolean>;
     mkdir(path: string, options?: { recursive?: boolean }): Promise<void>;
-    /** UTF-8; a leading byte-order mark is skipped and invalid bytes are replaced. */
-    readTextFile(path: string): Promise<string>;
+    /**
+     * UTF-8; a leading byte-order mark is skipped and invalid bytes are replaced.
+     * With `json`, the text may come without the white space JSON allows between
+     * tokens: the same value for `JSON.parse`, a third less for an indented file.
+     */
+    readTextFile(path: string, options?: { json?: boolean }): Promise<string>;
     /** Replaces the whole file; a failed write leaves the old file as it was. */
     writeTextFile(path: string, text: string): Promise<void>;
     writeFile(path: string, bytes: Uint8Array): Promise<void>;

@@ -5,7 +5,8 @@ import { withUniqueWireIds } from '../records/wireEdges';
 import { useHarnessStore } from '../stores/harnessStore';
 import { buildConnectorNodes } from '../records/connectorNodes';
 import type { HarnessNode, WireEdge } from '../records/types';
-import { checkProject } from './projectCheck';
+import { markStep } from '../export/exportTiming';
+import { checkProject, type CheckedProject } from './projectCheck';
 import type { ProjectHarnessState, ProjectNodeEntry } from './projectFile';
 
 export const LOAD_FAILED_TEXT = 'Failed to load project file. It may be corrupted or from an older version.';
@@ -32,15 +33,15 @@ export function showLoadFailed(error: unknown): void {
 function loadedNodes(state: ProjectHarnessState): HarnessNode[] {
   const entries = new Map<string, ProjectNodeEntry>();
   for (const entry of state.nodes) entries.set(entry.id, entry);
-  return buildConnectorNodes(state.rawRows).map((node) => {
+  // The rebuilt nodes are new objects of this load alone: they take the entries as they are.
+  const nodes = buildConnectorNodes(state.rawRows);
+  for (const node of nodes) {
     const entry = entries.get(node.id);
-    return {
-      ...node,
-      position: entry ? entry.position : { x: 0, y: 0 },
-      selected: entry?.selected ?? false,
-      data: { ...node.data, expanded: entry?.expanded ?? false },
-    };
-  });
+    if (entry) node.position = entry.position;
+    node.selected = entry?.selected ?? false;
+    node.data.expanded = entry?.expanded ?? false;
+  }
+  return nodes;
 }
 
 /**
@@ -55,14 +56,25 @@ function loadedEdges(edges: readonly WireEdge[], nodes: readonly HarnessNode[]):
 }
 
 export function loadProjectText(text: string, path: string): void {
-  let project;
+  let project: CheckedProject;
+  let start = performance.now();
   try {
-    project = checkProject(JSON.parse(text));
+    const parsed: unknown = JSON.parse(text);
+    markStep('project', 'open-parse', start);
+    start = performance.now();
+    project = checkProject(parsed);
+    markStep('project', 'open-check', start);
   } catch (error) {
     showLoadFailed(error);
     return;
   }
   const { harness } = project;
+  start = performance.now();
+  const nodes = harness ? loadedNodes(harness) : [];
+  const edges = harness ? loadedEdges(harness.edges, nodes) : [];
+  markStep('project', 'open-rebuild', start);
+
+  start = performance.now();
   useAppStore.setState({
     phase: project.phase,
     rawHeaders: project.rawHeaders,
@@ -71,13 +83,8 @@ export function loadProjectText(text: string, path: string): void {
   });
   useAppStore.getState().setCurrentProjectPath(path);
   markPathOwned(path);
-
   // The undo history belongs to the harness before the load.
-  if (!harness) {
-    useHarnessStore.setState({ pastLayouts: [], futureLayouts: [] });
-    return;
-  }
-  const nodes = loadedNodes(harness);
-  useHarnessStore.setState({ ...harness, nodes, edges: loadedEdges(harness.edges, nodes), pastLayouts: [], futureLayouts: [] });
-  setTimeout(() => useHarnessStore.getState().triggerFitView(), FIT_AFTER_LOAD_MS);
+  useHarnessStore.setState(harness ? { ...harness, nodes, edges, pastLayouts: [], futureLayouts: [] } : { pastLayouts: [], futureLayouts: [] });
+  markStep('project', 'open-stores', start);
+  if (harness) setTimeout(() => useHarnessStore.getState().triggerFitView(), FIT_AFTER_LOAD_MS);
 }

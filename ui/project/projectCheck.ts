@@ -19,8 +19,23 @@ export interface CheckedProject {
 
 const PHASES: readonly Phase[] = ['UPLOAD', 'SANITIZE', 'VISUALIZER'];
 const LABEL_KEYS = ['color', 'length', 'twisted', 'gauge'] as const;
+const RAW_VALUE = 'a text, number, boolean or null';
+// The wire data's members that hold row values, with their places below a wire.
+const DATA_VALUES = ['gauge', 'color', 'sourceTerminalPn', 'targetTerminalPn'].map((key) => [key, `data.${key}`] as const);
 
 type Json = Record<string, unknown>;
+
+/**
+ * The place of a value as a refusal names it: its section, its index in a
+ * list and its member. A file has hundreds of thousands of values, so the
+ * checks carry the parts and only a fault joins them.
+ */
+function place(where: string, index?: number, member?: string): string {
+  let text = where;
+  if (index !== undefined) text += `.${index}`;
+  if (member !== undefined) text += `.${member}`;
+  return text;
+}
 
 function fail(where: string, expected: string): never {
   throw new Error(`${where}: expected ${expected}`);
@@ -34,8 +49,8 @@ function isRawValue(value: unknown): value is RawValue {
   return value === null || typeof value === 'string' || typeof value === 'boolean' || (typeof value === 'number' && Number.isFinite(value));
 }
 
-function record(value: unknown, where: string): Json {
-  if (!isRecord(value)) fail(where, 'an object');
+function record(value: unknown, where: string, index?: number, member?: string): Json {
+  if (!isRecord(value)) fail(place(where, index, member), 'an object');
   return value;
 }
 
@@ -51,47 +66,46 @@ function optionalList(value: unknown, where: string): unknown[] {
 
 function texts(value: unknown, where: string): string[] {
   const items = optionalList(value, where);
-  for (let i = 0; i < items.length; i++) if (typeof items[i] !== 'string') fail(`${where}.${i}`, 'a text');
+  for (let i = 0; i < items.length; i++) if (typeof items[i] !== 'string') fail(place(where, i), 'a text');
   return items as string[];
 }
 
 function values(value: unknown, where: string): RawValue[] {
   const items = optionalList(value, where);
-  for (let i = 0; i < items.length; i++) if (!isRawValue(items[i])) fail(`${where}.${i}`, 'a text, number, boolean or null');
+  for (let i = 0; i < items.length; i++) if (!isRawValue(items[i])) fail(place(where, i), RAW_VALUE);
   return items as RawValue[];
 }
 
-function flag(value: unknown, where: string, absent: boolean): boolean {
+function flag(value: unknown, absent: boolean, where: string, index?: number, member?: string): boolean {
   if (value === undefined) return absent;
-  if (typeof value !== 'boolean') fail(where, 'true or false');
+  if (typeof value !== 'boolean') fail(place(where, index, member), 'true or false');
   return value;
 }
 
-function text(value: unknown, where: string): string {
-  if (typeof value !== 'string') fail(where, 'a text');
+function text(value: unknown, where: string, index?: number, member?: string): string {
+  if (typeof value !== 'string') fail(place(where, index, member), 'a text');
   return value;
 }
 
-function optionalText(value: unknown, where: string): void {
-  if (value !== undefined && value !== null && typeof value !== 'string') fail(where, 'a text');
+function optionalText(value: unknown, where: string, index: number, member: string): void {
+  if (value !== undefined && value !== null && typeof value !== 'string') fail(place(where, index, member), 'a text');
 }
 
-function optionalValue(value: unknown, where: string): void {
-  if (value !== undefined && !isRawValue(value)) fail(where, 'a text, number, boolean or null');
+function optionalValue(value: unknown, where: string, index: number, member: string): void {
+  if (value !== undefined && !isRawValue(value)) fail(place(where, index, member), RAW_VALUE);
 }
 
-function finite(value: unknown, where: string): number {
-  if (typeof value !== 'number' || !Number.isFinite(value)) fail(where, 'a finite number');
-  return value;
+function finite(value: unknown, where: string, index: number, member: string): void {
+  if (typeof value !== 'number' || !Number.isFinite(value)) fail(place(where, index, member), 'a finite number');
 }
 
 function rows(value: unknown, where: string): RawRow[] {
   const items = list(value, where);
   for (let i = 0; i < items.length; i++) {
-    const row = record(items[i], `${where}.${i}`);
-    for (const key in row) {
-      if (Object.hasOwn(row, key) && !isRawValue(row[key])) fail(`${where}.${i}.${key}`, 'a text, number, boolean or null');
-    }
+    const row = record(items[i], where, i);
+    // Own members only, as a file's rows hold.
+    const keys = Object.keys(row);
+    for (let k = 0; k < keys.length; k++) if (!isRawValue(row[keys[k]])) fail(place(where, i, keys[k]), RAW_VALUE);
   }
   return items as RawRow[];
 }
@@ -99,22 +113,21 @@ function rows(value: unknown, where: string): RawRow[] {
 function mapping(value: unknown, where: string): ColumnMapping {
   if (value === undefined) return {};
   const map = record(value, where);
-  for (const key in map) if (Object.hasOwn(map, key) && typeof map[key] !== 'string') fail(`${where}.${key}`, 'a text');
+  for (const key of Object.keys(map)) if (typeof map[key] !== 'string') fail(place(where, undefined, key), 'a text');
   return map as ColumnMapping;
 }
 
 function nodeEntries(value: unknown, where: string): ProjectNodeEntry[] {
   return list(value, where).map((item, i) => {
-    const at = `${where}.${i}`;
-    const entry = record(item, at);
-    const position = record(entry.position, `${at}.position`);
-    finite(position.x, `${at}.position.x`);
-    finite(position.y, `${at}.position.y`);
+    const entry = record(item, where, i);
+    const position = record(entry.position, where, i, 'position');
+    finite(position.x, where, i, 'position.x');
+    finite(position.y, where, i, 'position.y');
     return {
-      id: text(entry.id, `${at}.id`),
+      id: text(entry.id, where, i, 'id'),
       position: position as ProjectNodeEntry['position'],
-      expanded: flag(entry.expanded, `${at}.expanded`, false),
-      selected: flag(entry.selected, `${at}.selected`, false),
+      expanded: flag(entry.expanded, false, where, i, 'expanded'),
+      selected: flag(entry.selected, false, where, i, 'selected'),
     };
   });
 }
@@ -122,23 +135,22 @@ function nodeEntries(value: unknown, where: string): ProjectNodeEntry[] {
 function edges(value: unknown, where: string): WireEdge[] {
   const items = list(value, where);
   for (let i = 0; i < items.length; i++) {
-    const at = `${where}.${i}`;
-    const edge = record(items[i], at);
-    text(edge.id, `${at}.id`);
-    text(edge.source, `${at}.source`);
-    text(edge.target, `${at}.target`);
-    optionalText(edge.sourceHandle, `${at}.sourceHandle`);
-    optionalText(edge.targetHandle, `${at}.targetHandle`);
-    optionalText(edge.type, `${at}.type`);
+    const edge = record(items[i], where, i);
+    text(edge.id, where, i, 'id');
+    text(edge.source, where, i, 'source');
+    text(edge.target, where, i, 'target');
+    optionalText(edge.sourceHandle, where, i, 'sourceHandle');
+    optionalText(edge.targetHandle, where, i, 'targetHandle');
+    optionalText(edge.type, where, i, 'type');
     if (edge.data === undefined) continue;
-    const data = record(edge.data, `${at}.data`);
-    for (const key of ['gauge', 'color', 'sourceTerminalPn', 'targetTerminalPn']) optionalValue(data[key], `${at}.data.${key}`);
-    optionalText(data.twistedWith, `${at}.data.twistedWith`);
-    optionalText(data.wireLength, `${at}.data.wireLength`);
-    if (data.parallelOffset !== undefined) finite(data.parallelOffset, `${at}.data.parallelOffset`);
-    const signal = record(data.signal, `${at}.data.signal`);
-    optionalValue(signal.type, `${at}.data.signal.type`);
-    optionalValue(signal.name, `${at}.data.signal.name`);
+    const data = record(edge.data, where, i, 'data');
+    for (const [key, member] of DATA_VALUES) optionalValue(data[key], where, i, member);
+    optionalText(data.twistedWith, where, i, 'data.twistedWith');
+    optionalText(data.wireLength, where, i, 'data.wireLength');
+    if (data.parallelOffset !== undefined) finite(data.parallelOffset, where, i, 'data.parallelOffset');
+    const signal = record(data.signal, where, i, 'data.signal');
+    optionalValue(signal.type, where, i, 'data.signal.type');
+    optionalValue(signal.name, where, i, 'data.signal.name');
   }
   return items as WireEdge[];
 }
@@ -146,14 +158,14 @@ function edges(value: unknown, where: string): WireEdge[] {
 function labelToggles(value: unknown, where: string): EdgeLabelToggles {
   const toggles = value === undefined ? {} : record(value, where);
   const checked = {} as EdgeLabelToggles;
-  for (const key of LABEL_KEYS) checked[key] = flag(toggles[key], `${where}.${key}`, false);
+  for (const key of LABEL_KEYS) checked[key] = flag(toggles[key], false, where, undefined, key);
   return checked;
 }
 
 function harness(value: unknown): ProjectHarnessState {
   const state = record(value, 'harnessState');
   const selectedRowId = state.selectedRowId === undefined ? null : state.selectedRowId;
-  if (!isRawValue(selectedRowId)) fail('harnessState.selectedRowId', 'a text, number, boolean or null');
+  if (!isRawValue(selectedRowId)) fail('harnessState.selectedRowId', RAW_VALUE);
   const searchQuery = state.searchQuery === undefined ? '' : text(state.searchQuery, 'harnessState.searchQuery');
   return {
     nodes: nodeEntries(state.nodes, 'harnessState.nodes'),
@@ -165,8 +177,8 @@ function harness(value: unknown): ProjectHarnessState {
     visibleColumns: texts(state.visibleColumns, 'harnessState.visibleColumns'),
     edgeLabelToggles: labelToggles(state.edgeLabelToggles, 'harnessState.edgeLabelToggles'),
     searchQuery,
-    singleLineMode: flag(state.singleLineMode, 'harnessState.singleLineMode', false),
-    isNodesLocked: flag(state.isNodesLocked, 'harnessState.isNodesLocked', false),
+    singleLineMode: flag(state.singleLineMode, false, 'harnessState.singleLineMode'),
+    isNodesLocked: flag(state.isNodesLocked, false, 'harnessState.isNodesLocked'),
     selectedRowId,
   };
 }

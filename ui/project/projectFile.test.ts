@@ -309,6 +309,31 @@ describe('loadProjectText', () => {
     expect(localStorage.getItem('quarnel-current-project-path')).toBeNull();
   });
 
+  it.each<[string, (p: Record<string, any>) => void, string]>([
+    ['a mapped row that is null', (p) => (p.harnessState.rawRows[1] = null), 'harnessState.rawRows.1: expected an object'],
+    ['a sheet value that is an object', (p) => (p.appState.rawRows[2].Colour = {}), 'appState.rawRows.2.Colour: expected a text, number, boolean or null'],
+    ['a header that is a number', (p) => (p.appState.rawHeaders[3] = 7), 'appState.rawHeaders.3: expected a text'],
+    ['a mapping value that is a list', (p) => (p.appState.columnMapping.ID = []), 'appState.columnMapping.ID: expected a text'],
+    ['a node id that is a number', (p) => (p.harnessState.nodes[2].id = 1), 'harnessState.nodes.2.id: expected a text'],
+    ['a position that is a text', (p) => (p.harnessState.nodes[1].position.y = '1'), 'harnessState.nodes.1.position.y: expected a finite number'],
+    ['an expanded flag that is a number', (p) => (p.harnessState.nodes[0].expanded = 1), 'harnessState.nodes.0.expanded: expected true or false'],
+    ['a wire end that is a number', (p) => (p.harnessState.edges[1].target = 2), 'harnessState.edges.1.target: expected a text'],
+    ['a wire handle that is a number', (p) => (p.harnessState.edges[2].sourceHandle = 2), 'harnessState.edges.2.sourceHandle: expected a text'],
+    ['a wire colour that is a list', (p) => (p.harnessState.edges[0].data.color = []), 'harnessState.edges.0.data.color: expected a text, number, boolean or null'],
+    ['a parallel offset that is a text', (p) => (p.harnessState.edges[1].data.parallelOffset = 'x'), 'harnessState.edges.1.data.parallelOffset: expected a finite number'],
+    ['wire data without a signal', (p) => delete p.harnessState.edges[2].data.signal, 'harnessState.edges.2.data.signal: expected an object'],
+    ['a signal name that is an object', (p) => (p.harnessState.edges[0].data.signal.name = {}), 'harnessState.edges.0.data.signal.name: expected a text, number, boolean or null'],
+    ['a filter that is a list', (p) => (p.harnessState.activeFilters = [[]]), 'harnessState.activeFilters.0: expected a text, number, boolean or null'],
+    ['a label toggle that is a text', (p) => (p.harnessState.edgeLabelToggles.twisted = 'yes'), 'harnessState.edgeLabelToggles.twisted: expected true or false'],
+    ['a lock that is a text', (p) => (p.harnessState.isNodesLocked = 'no'), 'harnessState.isNodesLocked: expected true or false'],
+  ])('names the place and the reason of %s in the console', async (_, edit, reason) => {
+    const text = refusal(edit);
+    fake = freshPage();
+    loadProjectText(text, PATH);
+    expect(console.error).toHaveBeenCalledWith('Failed to load project:', new Error(reason));
+    expect(await messagesShown(fake)).toEqual([LOAD_FAILED_TEXT]);
+  });
+
   it('writes "Unsupported project version" to the console only', async () => {
     loadSmallDiagram();
     const text = serializeProject().replace('"version": 1', '"version": 2');

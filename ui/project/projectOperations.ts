@@ -59,7 +59,11 @@ async function rememberFolderOf(platform: Platform, path: string): Promise<void>
 /** The project text goes to the host as a payload: the bridge carries it far faster than a text argument. */
 export async function writeProject(platform: Platform, path: string): Promise<void> {
   const start = performance.now();
-  await platform.fs.writeTextFile(path, serializeProject());
+  const text = serializeProject();
+  markStep('project', 'save-serialize', start);
+  const written = performance.now();
+  await platform.fs.writeTextFile(path, text);
+  markStep('project', 'save-write', written);
   markStep('project', 'save', start);
 }
 
@@ -92,7 +96,8 @@ export async function openProject(context: ProjectHandlerContext): Promise<void>
   const start = performance.now();
   let text: string;
   try {
-    text = await platform.fs.readTextFile(path);
+    text = await platform.fs.readTextFile(path, { json: true });
+    markStep('project', 'open-read', start);
   } catch (error) {
     showLoadFailed(error);
     return;

@@ -24,13 +24,13 @@ export class ConnectorNodeCollector {
 
   addRow(row: MappedRow): void {
     for (const end of ENDS) {
-      const designator = row[end.id];
-      if (isNoConnect(designator)) continue;
-      const id = valueText(designator);
+      const id = valueText(row[end.id]);
       const partNumber = row[end.partNumber];
       const description = row[end.description];
       let entry = this.byId.get(id);
       if (!entry) {
+        // Only a designator not seen yet can be a no-connect: no node has one.
+        if (isNoConnect(id)) continue;
         const node: HarnessNode = {
           id,
           type: 'connector',

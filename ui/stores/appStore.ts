@@ -132,7 +132,7 @@ export const useAppStore = create<AppState>()((set, get) => ({
       return;
     }
     try {
-      const nodes = savedNodeList(await platform.fs.readTextFile(path));
+      const nodes = savedNodeList(await platform.fs.readTextFile(path, { json: true }));
       if (nodes === null) return;
       useHarnessStore.getState().importLayout(nodes);
       get().triggerToast('Reverted to last saved layout.');
