@@ -1,7 +1,7 @@
 #include "bridge/reply_value.h"
 
-#include <memory>
 #include <string>
+#include <utility>
 
 namespace quarnel {
 
@@ -9,10 +9,7 @@ GObjectPtr<JSCValue> reply_value(JSCContext* context, CommandReply reply) {
   GObjectPtr<JSCValue> text;
   {
     // The bytes lend the string itself; it goes once the engine has its own.
-    auto owned = std::make_unique<std::string>(std::move(reply.text));
-    std::string& view = *owned;
-    GBytesPtr bytes(g_bytes_new_with_free_func(
-        view.data(), view.size(), [](gpointer string) { delete static_cast<std::string*>(string); }, owned.release()));
+    GBytesPtr bytes = bytes_owning(std::move(reply.text));
     text.reset(jsc_value_new_string_from_bytes(context, bytes.get()));
   }
   GObjectPtr<JSCValue> ok(jsc_value_new_boolean(context, reply.ok));

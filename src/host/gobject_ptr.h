@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <glib-object.h>
 
@@ -27,5 +29,13 @@ template <typename T, auto Free>
 using GLibPtr = std::unique_ptr<T, FreeWith<Free>>;
 
 using GBytesPtr = GLibPtr<GBytes, g_bytes_unref>;
+
+// Bytes that lend a string's own storage: no copy; the string goes with the bytes.
+inline GBytesPtr bytes_owning(std::string text) {
+  auto owned = std::make_unique<std::string>(std::move(text));
+  const std::string& view = *owned;
+  return GBytesPtr(g_bytes_new_with_free_func(
+      view.data(), view.size(), [](gpointer string) { delete static_cast<std::string*>(string); }, owned.release()));
+}
 
 }  // namespace quarnel

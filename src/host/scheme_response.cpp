@@ -10,9 +10,7 @@ void finish_scheme_request(WebKitURISchemeRequest* request, unsigned status, std
                            const HeaderList& headers, std::string body) {
   const std::string type(content_type);
   const auto size = static_cast<gint64>(body.size());
-  auto* held = new std::string(std::move(body));
-  GBytesPtr bytes(g_bytes_new_with_free_func(held->data(), held->size(),
-                                             [](gpointer text) { delete static_cast<std::string*>(text); }, held));
+  GBytesPtr bytes = bytes_owning(std::move(body));
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
   GObjectPtr<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), size));
