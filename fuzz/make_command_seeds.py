@@ -17,6 +17,7 @@ calls = [
     ("plugin:fs|mkdir", {"path": f"{docs}/Project/Input", "recursive": True}),
     ("plugin:fs|read_text_file", {"path": f"{docs}/net.csv"}),
     ("plugin:fs|write_text_file", {"path": f"{docs}/a.qnl", "contents": "{\"version\":1}"}),
+    ("plugin:fs|write_text_file", {"path": f"{docs}/c.qnl", "json": True, "contents": "{\"a\":[1,{},[]],\"b\":\"\\\"\"}"}),
     ("plugin:path|resolve_directory", {"directory": "document"}),
     ("plugin:path|join", {"paths": ["/a", "b", "..", "c.csv"]}),
     ("plugin:path|dirname", {"path": "/a/b.qnl"}),
@@ -42,3 +43,7 @@ with open(f"{out}/message-surrogate", "wb") as f:
     f.write(b'\x00{"cmd":"parse_spreadsheet","args":{"path":"\\ud83d.csv"},"invokeKey":"k"}')
 with open(f"{out}/bytes-write", "wb") as f:
     f.write(b"\x01plugin:fs|write_file\n" + json.dumps({"path": f"{docs}/b.pdf"}).encode() + b"\n%PDF-1.4")
+# A project as Save sends it: compact JSON that the host indents.
+with open(f"{out}/bytes-write-json", "wb") as f:
+    f.write(b"\x01plugin:fs|write_text_file\n" + json.dumps({"path": f"{docs}/p.qnl", "json": True}).encode()
+            + b'\n{"version":1,"s":"q\\"{[]}\\\\ \xc3\xa9","e":[[],{},[{}]],"n":-1.5e-7}')

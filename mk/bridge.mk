@@ -10,7 +10,7 @@ BRIDGE_FUZZ_SOURCES := $(addprefix src/calls/,command_call.cpp call_args.cpp) \
   $(addprefix src/bridge/,call_message.cpp dispatch.cpp invoke_key.cpp command_router.cpp) \
   $(wildcard src/commands/*.cpp) $(filter-out src/modules/updater_module.cpp,$(wildcard src/modules/*.cpp)) \
   $(addprefix src/platform/,machine_id.cpp file_filters.cpp atomic_write.cpp) \
-  src/common/random.cpp src/assets/utf8_text.cpp src/assets/json_whitespace.cpp
+  src/common/random.cpp $(addprefix src/assets/,utf8_text.cpp json_whitespace.cpp json_indent.cpp)
 BRIDGE_FUZZ_OBJECTS := $(patsubst src/%.cpp,$(FUZZ_DIR)/bridge-obj/%.o,$(BRIDGE_FUZZ_SOURCES)) \
   $(FUZZ_DIR)/bridge-obj/permission_grants_data.o $(FUZZ_DIR)/bridge-obj/no_default_program.o \
   $(FUZZ_DIR)/bridge-obj/no_updater.o

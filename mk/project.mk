@@ -10,7 +10,7 @@ examples: setup
 
 bench-project: build
 	@npx vite build --config bench/vite.bench.config.ts --ssr bench/project/prepare.ts --outDir bench/out/project --logLevel error
-	@QUARNEL_EXE=$(BUILD_DIR)/quarnel node bench/project/run.mjs bench/out/project/prepare.js
+	@QUARNEL_EXE=$(BUILD_DIR)/quarnel node bench/project/run.mjs bench/out/project/prepare.js bench/project/floor.mjs
 
 # The web viewer opened in chromium: 400 and 5,000 wires beside the bare template.
 .PHONY: bench-viewer

@@ -8,17 +8,18 @@
 // save_<part>_5000: serialize and write;
 // reimport_diff_5000: Tools > Re-import Source Data, 5,000 current rows against 5,000 changed ones;
 // bom_5000: Export > Generate BOM, the bill of materials of the 5,000 rows.
-// The peer of the save, measured in the same run by prepare.js, is
-// JSON.stringify + writing the same bytes from a plain process.
+// The peer of the save is floor.mjs: JSON.stringify + writing the same bytes
+// from a plain process, measured right after each Save so that both see the
+// same load; each figure is the median of its runs.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { openProgramForSuite, waitFor } from '../../tests/e2e/webdriver.mjs';
 import { answerDialog, chooseMenu, clickText } from '../../tests/e2e/shellSteps.mjs';
 
-const RUNS = 3;
+const RUNS = 7;
 const STEP_MS = 300000;
-const [prepareJs] = process.argv.slice(2);
+const [prepareJs, floorJs] = process.argv.slice(2);
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 const program = await openProgramForSuite();
@@ -28,9 +29,9 @@ try {
   mkdirSync(documents, { recursive: true });
   const projectPath = join(documents, 'bench_5000.qnl');
   const changedPath = join(documents, 'bench_5000_changed.csv');
-  const floorOut = execFileSync('node', [prepareJs, projectPath, join(display.home, 'floor.qnl'), changedPath], { encoding: 'utf8' });
-  const floor = Number(/floor ([\d.]+)/.exec(floorOut)[1]);
-  process.stdout.write(floorOut.split('\n').filter((l) => l.startsWith('#')).join('\n') + '\n');
+  process.stdout.write(execFileSync('node', [prepareJs, projectPath, changedPath], { encoding: 'utf8' }));
+  const floorOnce = () =>
+    Number(/floor ([\d.]+)/.exec(execFileSync('node', [floorJs, projectPath, join(display.home, 'floor.qnl')], { encoding: 'utf8' }))[1]);
 
   // The parts of a step that the page marks as quarnel-<name>-<part>, every run's.
   const parts = new Map();
@@ -66,6 +67,7 @@ try {
   await session.request('POST', '/timeouts', { script: STEP_MS });
   const open = [];
   const save = [];
+  const floor = [];
   for (let run = 0; run < RUNS; run++) {
     await chooseMenu(session, 'File', 'Open...');
     await answerDialog(display, projectPath);
@@ -76,6 +78,7 @@ try {
     await chooseMenu(session, 'File', 'Save');
     save.push(await measured('project-save'));
     await settle();
+    floor.push(floorOnce());
   }
 
   await chooseMenu(session, 'Tools', 'Re-import Source Data');
@@ -94,10 +97,11 @@ try {
   await session.click(Object.values(await session.execute("return document.querySelector('[aria-label=Close]')"))[0]);
 
   console.log(`# drew ${await drawnNodes()} connectors; diff ${JSON.stringify(counts)}`);
+  console.log(`# runs: save ${save.map((ms) => ms.toFixed(0)).join(' ')}; floor ${floor.map((ms) => ms.toFixed(0)).join(' ')}`);
   const saved = median(save);
   console.log(`ms save_5000 ${saved.toFixed(1)}`);
-  console.log(`ms save_floor_5000 ${floor.toFixed(1)}`);
-  console.log(`ratio save_vs_floor ${(saved / floor).toFixed(2)}`);
+  console.log(`ms save_floor_5000 ${median(floor).toFixed(1)}`);
+  console.log(`ratio save_vs_floor ${(saved / median(floor)).toFixed(2)}`);
   console.log(`ms open_5000 ${median(open).toFixed(1)}`);
   for (const [key, list] of parts) console.log(`ms ${key}_5000 ${median(list).toFixed(1)}`);
   console.log(`ms reimport_diff_5000 ${diff.toFixed(1)}`);

@@ -91,9 +91,11 @@ std::string utf8_lossy(std::string_view s) {
   }
 }
 
+bool is_utf8(std::string_view bytes) { return well_formed_until(bytes, 0) == bytes.size(); }
+
 std::string utf8_lossy(std::string&& bytes) {
   // Well-formed bytes, as nearly every file is, are the text itself: no copy.
-  if (well_formed_until(bytes, 0) == bytes.size()) return std::move(bytes);
+  if (is_utf8(bytes)) return std::move(bytes);
   return utf8_lossy(std::string_view(bytes));
 }
 

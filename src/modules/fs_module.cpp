@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "assets/json_indent.h"
 #include "assets/json_whitespace.h"
 #include "assets/utf8_text.h"
 #include "calls/call_args.h"
@@ -72,6 +73,27 @@ void write_payload(ModuleContext& context, std::string_view command, const Comma
   reply_written(write_file_atomically(*path, bytes.data), reply);
 }
 
+// A text to write; `named` holds its path and `json` (the call's arguments, or
+// a payload's options). With `json` the text is compact JSON that the file gets
+// indented as the page's JSON.stringify(value, null, 2) writes it: the page
+// sends a third less across the bridge. A text that is not compact JSON writes nothing.
+void write_text(ModuleContext& context, std::string_view command, const CallArgs& named, std::string_view text,
+                const Reply& reply) {
+  auto json_text = ArgReader(command, named).optional_bool("json");
+  if (!json_text) return reply.fail(json_text.error());
+  auto path = checked_path(context, command, named, FsAccess::read_write, reply);
+  if (!path) return;
+  if (!json_text.value().value_or(false)) return reply_written(write_file_atomically(*path, text), reply);
+  // Indented straight into the new file: a refused text leaves the old one as it was.
+  reply_written(write_file_atomically(*path,
+                                      [&](const PieceWriter& write) -> Status {
+                                        auto indented = indent_json(text, write);
+                                        if (indented) return success();
+                                        return failure("failed to write file " + *path + ": " + indented.error());
+                                      }),
+                reply);
+}
+
 }  // namespace
 
 std::string decode_text(std::string bytes) {
@@ -122,13 +144,13 @@ void fs_read_text_file(ModuleContext& context, std::string_view command, const C
 
 void fs_write_text_file(ModuleContext& context, std::string_view command, const CommandCall& call,
                         const Reply& reply) {
-  // A large text (a project) comes as the payload, its path in the call options.
-  if (const auto* bytes = std::get_if<RawBytes>(&call.args)) return write_payload(context, command, call, *bytes, reply);
+  // A large text (a project) comes as the payload, its path and `json` in the call options.
+  if (const auto* bytes = std::get_if<RawBytes>(&call.args)) {
+    return write_text(context, command, CallArgs(call.options), bytes->data, reply);
+  }
   auto contents = ArgReader(command, call.args).string("contents");
   if (!contents) return reply.fail(contents.error());
-  auto path = checked_path(context, command, call.args, FsAccess::read_write, reply);
-  if (!path) return;
-  reply_written(write_file_atomically(*path, contents.value()), reply);
+  write_text(context, command, call.args, contents.value(), reply);
 }
 
 void fs_write_file(ModuleContext& context, std::string_view command, const CommandCall& call, const Reply& reply) {

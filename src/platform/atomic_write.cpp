@@ -91,6 +91,13 @@ void sync_folder(const std::string& folder) {
 }  // namespace
 
 Status write_file_atomically(const std::string& path, std::string_view bytes) {
+  return write_file_atomically(path, [bytes](const PieceWriter& write) {
+    write(bytes);
+    return success();
+  });
+}
+
+Status write_file_atomically(const std::string& path, const std::function<Status(const PieceWriter&)>& produce) {
   std::filesystem::path target(path);
   std::string folder = target.parent_path().string();
   if (folder.empty()) folder = ".";
@@ -108,7 +115,13 @@ Status write_file_atomically(const std::string& path, std::string_view bytes) {
     ::fchmod(temp.fd().get(), existing.st_mode & 07777);
   }
 
-  if (int error = write_all(temp.fd().get(), bytes)) return write_error(path, error);
+  int error = 0;
+  Status produced = produce([&](std::string_view piece) {
+    if (error == 0) error = write_all(temp.fd().get(), piece);
+    return error == 0;
+  });
+  if (error) return write_error(path, error);
+  if (!produced) return produced;
   if (::fsync(temp.fd().get()) != 0) return write_error(path, errno);
   if (temp.fd().close() != 0) return write_error(path, errno);
   if (::rename(temp.path().c_str(), path.c_str()) != 0) return write_error(path, errno);

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/atomic_write.h"
@@ -19,6 +20,20 @@ namespace fs = std::filesystem;
 
 std::size_t entries_in(const fs::path& folder) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// The file-size limit makes a write stop after 4 KiB with EFBIG.
+Status under_a_4_kib_file_limit(const std::function<Status()>& write) {
+  struct rlimit saved;
+  if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) return failure("no file-size limit to set");
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return failure("no file-size limit to set");
+  Status written = write();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  return written;
 }
 
 TEST(AtomicWrite, ReplacesTheContentAndKeepsPermissions) {
@@ -38,21 +53,44 @@ TEST(AtomicWrite, AFailureHalfWayLeavesTheOldContent) {
   TempDir temp;
   const std::string file = temp / "report.pdf";
   write_text(file, "the old report");
-  // The file-size limit makes the write stop after 4 KiB with EFBIG.
-  struct rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  Status written = write_file_atomically(file, std::string(100000, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  Status written = under_a_4_kib_file_limit([&] { return write_file_atomically(file, std::string(100000, 'x')); });
 
   ASSERT_FALSE(written);
   EXPECT_EQ(written.error(), "failed to write file " + file + ": File too large (os error 27)");
   EXPECT_EQ(read_text(file), "the old report");
   EXPECT_EQ(entries_in(temp.path()), 1u) << "the temporary file is removed";
+}
+
+// Pieces made while the file is written: the producer's refusal, or a piece
+// that cannot be written, leaves the old content and no temporary file.
+TEST(AtomicWrite, APieceByPieceWriteEndsWholeOrNotAtAll) {
+  TempDir temp;
+  const std::string file = temp / "p.qnl";
+  write_text(file, "the old project");
+  auto pieces = [](int count, Status end) {
+    return [count, end](const PieceWriter& write) -> Status {
+      for (int i = 0; i < count; ++i) {
+        if (!write(std::string(3000, static_cast<char>('a' + i)))) return failure("the writer stopped");
+      }
+      return end;
+    };
+  };
+  ASSERT_TRUE(write_file_atomically(file, pieces(3, success())));
+  EXPECT_EQ(read_text(file), std::string(3000, 'a') + std::string(3000, 'b') + std::string(3000, 'c'));
+
+  write_text(file, "the old project");
+  Status refused = write_file_atomically(file, pieces(2, failure("the text is not compact JSON")));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "the text is not compact JSON");
+  EXPECT_EQ(read_text(file), "the old project");
+  EXPECT_EQ(entries_in(temp.path()), 1u);
+
+  // The second piece passes the file-size limit: the writer says so and the write's error wins.
+  Status written = under_a_4_kib_file_limit([&] { return write_file_atomically(file, pieces(3, success())); });
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), "failed to write file " + file + ": File too large (os error 27)");
+  EXPECT_EQ(read_text(file), "the old project");
+  EXPECT_EQ(entries_in(temp.path()), 1u);
 }
 
 TEST(AtomicWrite, FailuresSayWhy) {

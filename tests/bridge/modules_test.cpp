@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "assets/json_whitespace.h"
 #include "modules/fs_module.h"
@@ -153,6 +155,43 @@ TEST_F(ModulesTest, WritesTakeAPayloadWithThePathInTheOptions) {
   EXPECT_EQ(read_text(picked), "{}");
   EXPECT_EQ(call("plugin:fs|write_text_file", RawBytes{"{}"}, json{{"path", elsewhere("other.qnl")}}),
             err("forbidden path: " + elsewhere("other.qnl")));
+}
+
+// Save sends compact JSON and the file gets it two-space indented; a text that
+// is not compact JSON is refused, the old file kept and no temporary file left.
+TEST_F(ModulesTest, WriteTextAsJsonIndentsItOrWritesNothing) {
+  const std::string file = in_documents("p.qnl");
+  const std::string compact = "{\"a\":[1,{}],\"s\":\"q\\\" \xC3\xA9\"}";
+  const std::string expected = "{\n  \"a\": [\n    1,\n    {}\n  ],\n  \"s\": \"q\\\" \xC3\xA9\"\n}";
+  const std::string name = "plugin:fs|write_text_file";
+  EXPECT_EQ(call(name, RawBytes{compact}, json{{"path", file}, {"json", true}}), ok("null"));
+  EXPECT_EQ(read_text(file), expected);
+  EXPECT_EQ(call(name, json{{"path", in_documents("q.qnl")}, {"contents", compact}, {"json", true}}), ok("null"));
+  EXPECT_EQ(read_text(in_documents("q.qnl")), expected);
+  // Without the option the text is written as it comes.
+  EXPECT_EQ(call(name, RawBytes{compact}, json{{"path", in_documents("r.qnl")}, {"json", false}}), ok("null"));
+  EXPECT_EQ(read_text(in_documents("r.qnl")), compact);
+
+  const std::string refused = "failed to write file " + file + ": the text is not compact JSON";
+  for (const std::string& bad : {compact + " ", compact.substr(0, compact.size() - 1), expected, std::string("\xFF")}) {
+    EXPECT_EQ(call(name, RawBytes{bad}, json{{"path", file}, {"json", true}}), err(refused)) << bad;
+    EXPECT_EQ(call(name, json{{"path", file}, {"contents", bad}, {"json", true}}), err(refused)) << bad;
+    EXPECT_EQ(read_text(file), expected) << bad;
+  }
+  const std::string deep = std::string(1001, '[') + "1" + std::string(1001, ']');
+  EXPECT_EQ(call(name, RawBytes{deep}, json{{"path", file}, {"json", true}}),
+            err("failed to write file " + file + ": the JSON text nests deeper than 1000 levels"));
+  EXPECT_EQ(read_text(file), expected);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(harness.folders.document)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"p.qnl", "q.qnl", "r.qnl"}));
+
+  EXPECT_EQ(call(name, RawBytes{compact}, json{{"path", file}, {"json", "yes"}}),
+            err("invalid args `json` for command `write_text_file`: invalid type: string \"yes\", expected a boolean"));
+  EXPECT_EQ(call(name, RawBytes{compact}, json{{"path", elsewhere("x.qnl")}, {"json", true}}),
+            err("forbidden path: " + elsewhere("x.qnl")));
+  EXPECT_FALSE(fs::exists(elsewhere("x.qnl")));
 }
 
 TEST_F(ModulesTest, ForbiddenPathsTouchNothing) {

@@ -154,6 +154,38 @@ test('calls whose texts hold a lone surrogate are answered, the surrogate read a
   assert.deepEqual(exists, { ok: true, value: false });
 });
 
+// Save sends the project compact and the host indents it: the file must be the
+// page's own two-space JSON.stringify, byte for byte, and a text that is not
+// compact JSON must be refused with the old file kept.
+test('a compact JSON payload with json: true is written as the page indents it, and anything else refused', async () => {
+  const file = join(documents(), 'indented.qnl');
+  const [written, expected, refused] = await session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const [file] = arguments;
+     const value = {
+       version: 1,
+       strings: ['q"', '\\\\', '\\\\"', '{}', '[]', '{"a":[1]}', ': ,', 'Stecker µ–Ü', '🔌', String.fromCharCode(0xd800),
+                 '\\u0000\\u001f\\n\\t', '\\u2028'],
+       empties: [{}, [], [[]], [{}], { a: {} }, { b: [] }, ''],
+       numbers: [0, -0, 1e21, 1.5e-7, -12.25, 12345678901234567890],
+       literals: [true, false, null, undefined],
+       keys: { '': 1, 'a "b"': 2, '\\\\': 3, 'ü': { '{}': [] } },
+     };
+     const write = (text) => window.__QUARNEL__.invoke('plugin:fs|write_text_file', text, { path: file, json: true })
+       .then((value) => ({ ok: true, value }), (error) => ({ ok: false, error }));
+     (async () => {
+       const written = await write(JSON.stringify(value));
+       const refused = await write(JSON.stringify(value, null, 2));
+       done([written, JSON.stringify(value, null, 2), refused]);
+     })();`,
+    [file],
+  );
+  assert.deepEqual(written, { ok: true, value: null });
+  assert.equal(readFileSync(file, 'utf8'), expected);
+  assert.deepEqual(refused, { ok: false, error: `failed to write file ${file}: the text is not compact JSON` });
+  assert.equal(readFileSync(file, 'utf8'), expected);
+});
+
 test('alert returns before its box is closed; the box is titled with the product name', async () => {
   assert.equal(await session.execute("alert('Failed to save file: disk full'); return 'went on';"), 'went on');
   const box = await findWindow(display, 'Quarnel');

@@ -170,8 +170,8 @@ test('a project saved and opened through the native dialogs comes back with the 
   await waitFor(() => page("return document.querySelectorAll('.react-flow__node').length === 11"), { what: 'the 11 connectors' });
   const moved = await dragConnector('JS100', 140, 70);
   savedPositions = await positions();
-  // A search text beyond ASCII is saved with the project.
-  const search = 'Stecker µ–Ü';
+  // A search text beyond ASCII, with quotes, a backslash and JSON's own marks, is saved with the project.
+  const search = 'Stecker µ–Ü "q" \\ {} [] ,:';
   const input = Object.values(await page("return document.getElementById('search-input')"))[0];
   await session.request('POST', `/element/${input}/value`, { text: search });
   await waitFor(() => page("return document.getElementById('search-input').value === arguments[0]", [search]), { what: 'the search text' });

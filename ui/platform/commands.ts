@@ -15,7 +15,8 @@ export function createPlatform(invoke: InvokeFn, openChannel: OpenChannel): Plat
       readTextFile: (path, options) =>
         invoke<string>('plugin:fs|read_text_file', options?.json ? { path, json: true } : { path }),
       // The text as the payload: a whole project would cost seconds as a JSON argument.
-      writeTextFile: (path, text) => invoke<null>('plugin:fs|write_text_file', text, { path }).then(done),
+      writeTextFile: (path, text, options) =>
+        invoke<null>('plugin:fs|write_text_file', text, options?.json ? { path, json: true } : { path }).then(done),
       writeFile: (path, bytes) => invoke<null>('plugin:fs|write_file', bytes, { path }).then(done),
     },
     dialog: {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FAKE_DOCUMENTS, FAKE_LOCAL_DATA, createFakePlatform } from './fake';
+import { FAKE_DOCUMENTS, FAKE_HOME, FAKE_LOCAL_DATA, createFakePlatform } from './fake';
 
 const settle = (promise: Promise<unknown>) =>
   promise.then(
@@ -102,6 +102,22 @@ describe('fake platform: file-system scope', () => {
     await expect(fake.dialog.save()).resolves.toBe('/data/a.qnl');
     await fake.fs.writeTextFile('/data/a.qnl', '{}');
     expect(fake.readText('/data/a.qnl')).toBe('{}');
+  });
+
+  it('writes compact JSON indented with `json`, and refuses anything else with the old file kept', async () => {
+    const fake = createFakePlatform();
+    const path = `${FAKE_DOCUMENTS}/p.qnl`;
+    const value = { a: [1, {}, []], s: 'q"\\ {} µ', e: {} };
+    await fake.fs.writeTextFile(path, JSON.stringify(value), { json: true });
+    expect(fake.readText(path)).toBe(JSON.stringify(value, null, 2));
+    const refused = `failed to write file ${path}: the text is not compact JSON`;
+    for (const text of [JSON.stringify(value, null, 2), '{"a":1', 'x', '']) {
+      await expect(fake.fs.writeTextFile(path, text, { json: true })).rejects.toBe(refused);
+    }
+    expect(fake.readText(path)).toBe(JSON.stringify(value, null, 2));
+    await expect(fake.fs.writeTextFile(`${FAKE_DOCUMENTS}/../x.qnl`, '{}', { json: true })).rejects.toBe(
+      `forbidden path: ${FAKE_HOME}/x.qnl`,
+    );
   });
 
   it('gives the host failure texts for missing folders, folders and files in the way', async () => {

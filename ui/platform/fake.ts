@@ -220,9 +220,12 @@ export class FakePlatform implements Platform {
         return new TextDecoder('utf-8').decode(bytes);
       },
       'plugin:fs|write_text_file': (args, options) => {
-        if (args instanceof Uint8Array) return this.write(fsPath('write_text_file', options, 'readWrite'), args.slice());
-        const contents = new ArgReader('write_text_file', args).string('contents');
-        this.write(fsPath('write_text_file', args, 'readWrite'), encoder.encode(contents));
+        const payload = args instanceof Uint8Array;
+        const named = payload ? options : args;
+        const contents = payload ? args.slice() : encoder.encode(new ArgReader('write_text_file', args).string('contents'));
+        const json = new ArgReader('write_text_file', named).optionalBool('json') ?? false;
+        const path = fsPath('write_text_file', named, 'readWrite');
+        this.write(path, json ? indentedJson(path, contents) : contents);
       },
       'plugin:fs|write_file': (args, options) => {
         if (!(args instanceof Uint8Array)) {
@@ -375,6 +378,25 @@ export class FakePlatform implements Platform {
     if (!this.folders.has(parent)) throw failed(OS_ERRORS.notFound);
     this.files.set(path, bytes);
   }
+}
+
+/**
+ * The host's `json` write: compact JSON in, the file two-space indented as
+ * JSON.stringify(value, null, 2) writes it. The host takes any compact JSON;
+ * the fake only the page's own JSON.stringify text, which is all the page sends.
+ */
+function indentedJson(path: string, bytes: Uint8Array): Uint8Array {
+  const refused = `failed to write file ${path}: the text is not compact JSON`;
+  let text: string;
+  let value: unknown;
+  try {
+    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    value = JSON.parse(text);
+  } catch {
+    throw refused;
+  }
+  if (JSON.stringify(value) !== text) throw refused;
+  return encoder.encode(JSON.stringify(value, null, 2));
 }
 
 export function createFakePlatform(options?: FakePlatformOptions): FakePlatform {

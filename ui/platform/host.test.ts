@@ -22,6 +22,7 @@ describe('host transport', () => {
     const bytes = new Uint8Array([37, 80, 68, 70]);
     await platform.fs.writeFile('/d/a.pdf', bytes);
     await platform.fs.writeTextFile('/d/a.qnl', '{}');
+    await platform.fs.writeTextFile('/d/b.qnl', '{"a":[]}', { json: true });
     await platform.fs.mkdir('/d/x', { recursive: true });
     await platform.dialog.open({ filters: [{ name: 'Quarnel Project', extensions: ['qnl'] }] });
     await platform.dialog.message('Saved', { kind: 'info' });
@@ -30,6 +31,7 @@ describe('host transport', () => {
     expect(invoke.mock.calls).toEqual([
       ['plugin:fs|write_file', bytes, { path: '/d/a.pdf' }],
       ['plugin:fs|write_text_file', '{}', { path: '/d/a.qnl' }],
+      ['plugin:fs|write_text_file', '{"a":[]}', { path: '/d/b.qnl', json: true }],
       ['plugin:fs|mkdir', { path: '/d/x', recursive: true }, {}],
       ['plugin:dialog|open', { filters: [{ name: 'Quarnel Project', extensions: ['qnl'] }] }, {}],
       ['plugin:dialog|message', { message: 'Saved', kind: 'info' }, {}],

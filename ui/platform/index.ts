@@ -56,8 +56,13 @@ export interface Platform {
      * tokens: the same value for `JSON.parse`, a third less for an indented file.
      */
     readTextFile(path: string, options?: { json?: boolean }): Promise<string>;
-    /** Replaces the whole file; a failed write leaves the old file as it was. */
-    writeTextFile(path: string, text: string): Promise<void>;
+    /**
+     * Replaces the whole file; a failed write leaves the old file as it was.
+     * With `json`, the text is compact JSON (`JSON.stringify(value)`) and the file
+     * gets it as `JSON.stringify(value, null, 2)` writes it, a third less to carry;
+     * a text that is not compact JSON is refused and nothing is written.
+     */
+    writeTextFile(path: string, text: string, options?: { json?: boolean }): Promise<void>;
     writeFile(path: string, bytes: Uint8Array): Promise<void>;
   };
   dialog: {

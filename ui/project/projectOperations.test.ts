@@ -103,6 +103,10 @@ describe('saveProjectAs and saveProject', () => {
     fake.dialogAnswers.save.push(path);
     await saveProjectAs(context);
     expect(fake.readText(path)).toBe(serializeProject());
+    // The text crosses compact; the host indents it into the file above.
+    const sent = fake.calls.filter((call) => call.cmd === 'plugin:fs|write_text_file').at(-1);
+    expect(sent?.options).toEqual({ path, json: true });
+    expect(new TextDecoder().decode(sent?.args as Uint8Array)).toBe(JSON.stringify(JSON.parse(serializeProject())));
     expect(useAppStore.getState()).toMatchObject({ currentProjectPath: path, lastOpenedFolder: `${FAKE_DOCUMENTS}/harness` });
     expect(useAppStore.getState().lastSavedTime).toMatch(/^09:05/);
     expect(useHarnessStore.getState().fitViewTrigger.count).toBe(fits + 1);

@@ -7,7 +7,7 @@ import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { initializeWorkspace } from '../workspace/workspace';
 import { isPathOwned, loadProjectText, markPathOwned, showLoadFailed } from './loadProjectText';
-import { PROJECT_FILTER, serializeProject } from './projectFile';
+import { PROJECT_FILTER, compactProjectText } from './projectFile';
 
 export const SAVE_FAILED_PREFIX = 'Failed to save file: ';
 export const DEFAULT_PROJECT_NAME = 'Untitled_Harness.qnl';
@@ -56,13 +56,16 @@ async function rememberFolderOf(platform: Platform, path: string): Promise<void>
   }
 }
 
-/** The project text goes to the host as a payload: the bridge carries it far faster than a text argument. */
+/**
+ * The project text goes to the host as a payload: the bridge carries it far faster than a text argument.
+ * It goes compact and the host indents it: the file is serializeProject's text.
+ */
 export async function writeProject(platform: Platform, path: string): Promise<void> {
   const start = performance.now();
-  const text = serializeProject();
+  const text = compactProjectText();
   markStep('project', 'save-serialize', start);
   const written = performance.now();
-  await platform.fs.writeTextFile(path, text);
+  await platform.fs.writeTextFile(path, text, { json: true });
   markStep('project', 'save-write', written);
   markStep('project', 'save', start);
 }
