@@ -1,5 +1,7 @@
 #include "page_serving.h"
 
+#include <algorithm>
+
 #include "brotli_inflate.h"
 #include "content_security.h"
 #include "page_origin.h"
@@ -38,7 +40,7 @@ InflatedAhead inflate_ahead(const AssetTable& table, std::string key) {
 }
 
 AssetResponse serve_asset(const AssetTable& table, std::string_view policy, std::string_view uri,
-                          InflatedAhead* ahead) {
+                          std::span<InflatedAhead> ahead) {
   const std::string path = request_path(uri);
   const EmbeddedAsset* asset = nullptr;
   std::string key;
@@ -50,8 +52,8 @@ AssetResponse serve_asset(const AssetTable& table, std::string_view policy, std:
   }
   if (!asset) return error_response("asset not found: " + path);
 
-  const bool taken = ahead && ahead->key == key && ahead->body.valid();
-  auto body = taken ? ahead->body.get() : brotli_inflate(asset->compressed);
+  auto early = std::find_if(ahead.begin(), ahead.end(), [&](const auto& a) { return a.key == key && a.body.valid(); });
+  auto body = early != ahead.end() ? early->body.get() : brotli_inflate(asset->compressed);
   if (!body) return error_response("asset could not be inflated: " + key);
 
   AssetResponse response;

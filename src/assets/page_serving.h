@@ -2,6 +2,7 @@
 
 #include <future>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,10 +32,11 @@ InflatedAhead inflate_ahead(const AssetTable& table, std::string key);
  * Answers one request for the page's own origin from the table: the lookup of
  * the request path, the inflated body, the content type and, for a page, the
  * content-security header of this answer. `policy` is the configured policy
- * text; empty means no header and no nonces. When `ahead` holds the body of
- * the key that answers, that body is taken (once) instead of inflating it here.
+ * text; empty means no header and no nonces. When one of `ahead` holds the
+ * body of the key that answers, that body is taken (once) instead of inflating
+ * it here.
  */
 AssetResponse serve_asset(const AssetTable& table, std::string_view policy, std::string_view uri,
-                          InflatedAhead* ahead = nullptr);
+                          std::span<InflatedAhead> ahead = {});
 
 }  // namespace quarnel

@@ -8,7 +8,8 @@ import { programPath } from './webdriver.mjs';
 
 const DOOR_NAMES = ['__quarnelExportDoor', '__quarnelAutomation', 'automation-dialogs', '__quarnelTestDoor', '__quarnelCrashDoor', '__quarnelWires'];
 
-for (const page of ['index.html', 'viewer.html']) {
+// The program's page is index.html with the two modules the host serves beside it.
+for (const page of ['index.html', 'page-start.js', 'page-later.js', 'viewer.html']) {
   test(`the normal ${page} holds no test door`, () => {
     const text = readFileSync(join(dirname(programPath()), 'ui', page), 'utf8');
     assert.deepEqual(DOOR_NAMES.filter((name) => text.includes(name)), []);

@@ -15,7 +15,7 @@ TEST(ContextThread, BuildsTheContextWithTheGivenTable) {
   ASSERT_TRUE(std::holds_alternative<AppContext>(built));
   const AppContext& c = std::get<AppContext>(built);
   EXPECT_EQ(c.config.identifier, "com.quarnelwire.app");
-  EXPECT_EQ(c.assets.entries.size(), 9u);
+  EXPECT_EQ(c.assets.entries.size(), 11u);
   EXPECT_EQ(c.default_window_icon.size(), 4096u);
   EXPECT_EQ(c.page_call_pattern, PageCallPattern::Direct);
 }

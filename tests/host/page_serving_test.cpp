@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -79,11 +80,42 @@ TEST_F(RealAssets, TableHoldsThePagesIconFontsExportLibrariesAndExamplesAndOneHa
   for (const auto& [k, v] : table.entries) keys.insert(k);
   EXPECT_EQ(keys, (std::set<std::string>{"/examples/BOM_Report.csv", "/examples/Example_Harness.csv",
                                          "/examples/Example_Project.qnl", "/export-libraries.js", "/favicon.svg",
-                                         "/index.html", "/pdf-fonts/DejaVuSans-Bold.ttf", "/pdf-fonts/DejaVuSans.ttf",
+                                         "/index.html", "/page-later.js", "/page-start.js",
+                                         "/pdf-fonts/DejaVuSans-Bold.ttf", "/pdf-fonts/DejaVuSans.ttf",
                                          "/viewer.html"}));
   EXPECT_EQ(table.hashes_of("/index.html").size(), 1u);
   EXPECT_EQ(table.hashes_of("/viewer.html").size(), 1u);
   EXPECT_TRUE(table.hashes_of("/favicon.svg").empty());
+  EXPECT_TRUE(table.hashes_of("/page-start.js").empty());
+}
+
+TEST_F(RealAssets, TheProgramPageIsItsInlineImportOfTheStartModuleWhichAloneHoldsReact) {
+  const std::string index = serve_asset(table, kPolicy, "quarnel://localhost/index.html").body;
+  const std::string viewer = serve_asset(table, kPolicy, "quarnel://localhost/viewer.html").body;
+  EXPECT_NE(index.find(R"(<script type="module">import ".)" + std::string(kStartModuleKey) + R"(";</script>)"),
+            std::string::npos);
+  for (const char* name : {"page-start.js", "page-later.js"}) {
+    SCOPED_TRACE(name);
+    AssetResponse r = serve_asset(table, kPolicy, std::string("quarnel://localhost/") + name);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.content_type, "text/javascript");
+    EXPECT_FALSE(has_header(r, "Content-Security-Policy"));
+    EXPECT_EQ(viewer.find(name), std::string::npos) << "the viewer is one file";
+  }
+  const std::string start = serve_asset(table, kPolicy, "quarnel://localhost/page-start.js").body;
+  const std::string later = serve_asset(table, kPolicy, "quarnel://localhost/page-later.js").body;
+  // One React for both: the later module takes it from the start module it imports.
+  const std::string react = "react.transitional.element";
+  EXPECT_NE(start.find(react), std::string::npos);
+  EXPECT_EQ(later.find(react), std::string::npos);
+  EXPECT_EQ(index.find(react), std::string::npos);
+  EXPECT_NE(later.find(R"(from"./page-start.js")"), std::string::npos);
+  EXPECT_NE(start.find("import(`./page-later.js`)"), std::string::npos);
+  // The diagram's library comes later: a text of React Flow's own.
+  const std::string flow = "react-flow__renderer";
+  EXPECT_EQ(start.find(flow), std::string::npos);
+  EXPECT_NE(later.find(flow), std::string::npos);
+  EXPECT_NE(viewer.find(flow), std::string::npos);
 }
 
 TEST_F(RealAssets, PdfFontsAreTheInstalledFontFilesWithoutAPolicy) {
@@ -134,13 +166,15 @@ TEST_F(RealAssets, ExportLibrariesAreAModuleScriptWithoutAPolicy) {
 TEST_F(RealAssets, OnlyTheExportLibrariesCarryThePdfWriter) {
   // A text of the PDF writer's own, in no other library.
   const std::string writer = "addImage does not support files of type";
-  const std::string index = serve_asset(table, kPolicy, "quarnel://localhost/index.html").body;
   const std::string viewer = serve_asset(table, kPolicy, "quarnel://localhost/viewer.html").body;
   EXPECT_NE(serve_asset(table, kPolicy, "quarnel://localhost/export-libraries.js").body.find(writer), std::string::npos);
-  EXPECT_EQ(index.find(writer), std::string::npos);
+  std::string program_page;
+  for (const char* name : {"index.html", "page-start.js", "page-later.js"})
+    program_page += serve_asset(table, kPolicy, std::string("quarnel://localhost/") + name).body;
+  EXPECT_EQ(program_page.find(writer), std::string::npos);
   EXPECT_EQ(viewer.find(writer), std::string::npos);
   // The program's page fetches them when an export starts; the web viewer, which exports nothing, never does.
-  EXPECT_NE(index.find("/export-libraries.js"), std::string::npos);
+  EXPECT_NE(program_page.find("/export-libraries.js"), std::string::npos);
   EXPECT_EQ(viewer.find("/export-libraries.js"), std::string::npos);
 }
 
@@ -265,10 +299,16 @@ TEST(PageServing, ABodyInflatedAheadAnswersItsOwnKeyOnceAndNoOtherKey) {
     return InflatedAhead{std::move(key), made.get_future()};
   };
 
-  InflatedAhead ahead = ahead_with("/index.html", "<p>ahead</p>");
-  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/viewer.html", &ahead).body, "<p>viewer</p>");
-  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/", &ahead).body, "<p>ahead</p>");
-  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/index.html", &ahead).body, "<p>index</p>") << "taken once";
+  std::array<InflatedAhead, 1> ahead{ahead_with("/index.html", "<p>ahead</p>")};
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/viewer.html", ahead).body, "<p>viewer</p>");
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/", ahead).body, "<p>ahead</p>");
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/index.html", ahead).body, "<p>index</p>") << "taken once";
+
+  // Of several, each answers its own key.
+  std::array<InflatedAhead, 2> both{ahead_with("/index.html", "<p>i</p>"), ahead_with("/viewer.html", "<p>v</p>")};
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/viewer.html", both).body, "<p>v</p>");
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/index.html", both).body, "<p>i</p>");
+  EXPECT_EQ(serve_asset(table, "", "quarnel://localhost/viewer.html", both).body, "<p>viewer</p>") << "taken once";
 
   InflatedAhead inflated = inflate_ahead(table, "/index.html");
   EXPECT_EQ(inflated.body.get(), std::optional<std::string>("<p>index</p>"));

@@ -1,13 +1,16 @@
-// Build-time tool: turns the built pages, the icon, the PDF fonts and the
-// export libraries into C++ sources.
-//   embed_assets <index.html> <viewer.html> <favicon.svg> <font.ttf> <bold-font.ttf> <export-libraries.js>
-//                <Example_Harness.csv> <Example_Project.qnl> <BOM_Report.csv>
-//                <assets.cpp> <window_icon.cpp>
+// Build-time tool: turns the built pages, the program page's modules, the
+// icon, the PDF fonts and the export libraries into C++ sources.
+//   embed_assets <index.html> <page-start.js> <page-later.js> <viewer.html> <favicon.svg> <font.ttf>
+//                <bold-font.ttf> <export-libraries.js> <Example_Harness.csv> <Example_Project.qnl>
+//                <BOM_Report.csv> <assets.cpp> <window_icon.cpp>
 // Each body is stored brotli-compressed; each page gets the hash of its one
 // inline script, computed from the final bytes; the icon is also drawn at
 // 32 x 32 as the window's default icon. The fonts are served beside the pages
 // and fetched only when a PDF is made: inside the page they doubled its start-up.
 // The export libraries likewise: the page imports them when an export starts.
+// The program's page is its start module, which its one inline script imports,
+// and the later screens' module, which that one imports once the start screen
+// is drawn.
 
 #include <array>
 #include <cstdio>
@@ -103,7 +106,8 @@ std::string byte_array(std::string_view name, std::string_view bytes) {
 }
 
 struct PageFiles {
-  std::string index, viewer, icon, font, bold_font, export_libraries, example_netlist, example_project, example_bom;
+  std::string index, start_module, later_module, viewer, icon, font, bold_font, export_libraries, example_netlist,
+      example_project, example_bom;
 };
 
 std::string page_source(const PageFiles& files) {
@@ -114,7 +118,9 @@ std::string page_source(const PageFiles& files) {
     bool page;
     BrotliEncoderMode mode;
   };
-  const std::array<Entry, 9> entries{{{"/index.html", "kIndexHtml", &files.index, true, BROTLI_MODE_TEXT},
+  const std::array<Entry, 11> entries{{{"/index.html", "kIndexHtml", &files.index, true, BROTLI_MODE_TEXT},
+                                       {"/page-start.js", "kPageStartJs", &files.start_module, false, BROTLI_MODE_TEXT},
+                                       {"/page-later.js", "kPageLaterJs", &files.later_module, false, BROTLI_MODE_TEXT},
                                       {"/viewer.html", "kViewerHtml", &files.viewer, true, BROTLI_MODE_TEXT},
                                       {"/favicon.svg", "kFaviconSvg", &files.icon, false, BROTLI_MODE_TEXT},
                                       {"/pdf-fonts/DejaVuSans.ttf", "kPdfFont", &files.font, false, BROTLI_MODE_FONT},
@@ -172,18 +178,18 @@ std::string window_icon_source(const std::string& svg_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 12) {
-    std::cerr << "usage: embed_assets <index.html> <viewer.html> <favicon.svg> <font.ttf> <bold-font.ttf> "
-                 "<export-libraries.js> <Example_Harness.csv> <Example_Project.qnl> <BOM_Report.csv> "
-                 "<assets.cpp> <window_icon.cpp>\n";
+  if (argc != 14) {
+    std::cerr << "usage: embed_assets <index.html> <page-start.js> <page-later.js> <viewer.html> <favicon.svg> "
+                 "<font.ttf> <bold-font.ttf> <export-libraries.js> <Example_Harness.csv> <Example_Project.qnl> "
+                 "<BOM_Report.csv> <assets.cpp> <window_icon.cpp>\n";
     return 2;
   }
   try {
     if (sodium_init() < 0) throw Failure{"libsodium failed to start"};
-    write_file(argv[10], page_source({read_file(argv[1]), read_file(argv[2]), read_file(argv[3]), read_file(argv[4]),
+    write_file(argv[12], page_source({read_file(argv[1]), read_file(argv[2]), read_file(argv[3]), read_file(argv[4]),
                                       read_file(argv[5]), read_file(argv[6]), read_file(argv[7]), read_file(argv[8]),
-                                      read_file(argv[9])}));
-    write_file(argv[11], window_icon_source(argv[3]));
+                                      read_file(argv[9]), read_file(argv[10]), read_file(argv[11])}));
+    write_file(argv[13], window_icon_source(argv[5]));
   } catch (const Failure& f) {
     std::cerr << "embed_assets: " << f.text << '\n';
     return 1;

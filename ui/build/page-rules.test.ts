@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { STYLE_NONCE_PLACEHOLDER, escapeClosingTags, escapedClosingTags, finishPage, inlineViewerIcon } from './page-rules';
+import {
+  STYLE_NONCE_PLACEHOLDER, escapeClosingTags, escapedClosingTags, finishPage, inlineStartImport, inlineViewerIcon,
+} from './page-rules';
 
 const page = (head: string, body = '') =>
   `<!doctype html><html><head>${head}</head><body><div id="root"></div>${body}</body></html>`;
@@ -59,5 +61,26 @@ describe('inlineViewerIcon', () => {
 
   it('refuses a page without the icon link', () => {
     expect(() => inlineViewerIcon('<head></head>', '<svg/>')).toThrow(/icon link/);
+  });
+});
+
+describe('inlineStartImport', () => {
+  it('makes the start module\'s script element the one inline script, which the page then passes', () => {
+    const built = page('<script type="module" crossorigin src="./page-start.js"></script><style>a{}</style>');
+    const html = inlineStartImport(built);
+    expect(html).toContain('<script type="module">import "./page-start.js";</script><style>a{}</style>');
+    expect(() => finishPage(html, 'index')).not.toThrow();
+  });
+
+  it.each([
+    ['no module script', page('<style>a{}</style>')],
+    ['another module', page('<script type="module" crossorigin src="./page-later.js"></script>')],
+    ['a classic script', page('<script src="./page-start.js"></script>')],
+    [
+      'a second script element',
+      page('<script type="module" src="./page-start.js"></script>', '<script type="module" src="./page-start.js"></script>'),
+    ],
+  ])('refuses a page with %s', (_name, html) => {
+    expect(() => inlineStartImport(html)).toThrow(/expected one module script loading .\/page-start.js/);
   });
 });

@@ -56,6 +56,28 @@ export function finishPage(html: string, page: PageName): string {
   return html.replace(/<\/head>/i, `<style nonce="${STYLE_NONCE_PLACEHOLDER}"></style></head>`);
 }
 
+/** The program's page modules the host serves beside it: the start screen's, which
+ * the page's script imports, and the later screens', which that module imports
+ * when they are first needed. */
+export const START_MODULE = 'page-start.js';
+export const LATER_MODULE = 'page-later.js';
+export const PAGE_MODULES = [START_MODULE, LATER_MODULE] as const;
+
+const MODULE_SCRIPT_RE = /<script\b([^>]*)\bsrc\s*=\s*["']\.\/([^"']+)["']([^>]*)>\s*<\/script\s*>/gi;
+
+/**
+ * The program's page keeps one inline script, the one the host sends the hash
+ * of: its script element that loads the start module becomes an inline module
+ * script that imports it (the same module, from the page's own origin).
+ */
+export function inlineStartImport(html: string): string {
+  const found = [...html.matchAll(MODULE_SCRIPT_RE)];
+  if (found.length !== 1 || found[0][2] !== START_MODULE || !/\btype\s*=\s*["']?module\b/i.test(found[0][1] + found[0][3])) {
+    throw new Error(`index.html: expected one module script loading ./${START_MODULE}`);
+  }
+  return html.replace(MODULE_SCRIPT_RE, `<script type="module">import "./${START_MODULE}";</script>`);
+}
+
 const ICON_LINK_RE = /(<link\b[^>]*\brel\s*=\s*["']?icon["']?[^>]*\bhref\s*=\s*)(["'])\.\/favicon\.svg\2/i;
 
 /**

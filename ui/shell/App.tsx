@@ -1,15 +1,18 @@
-import { useEffect, useLayoutEffect, useReducer, useState, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useState, type ReactNode } from 'react';
 import { flushSync } from 'react-dom';
-import { SanitizeScreen } from '../import/SanitizeScreen';
 import { UploadScreen } from '../import/UploadScreen';
 import { useAppStore } from '../stores/appStore';
 import type { Phase } from '../records/types';
 import { Toast } from '../widgets/Toast';
 import { BugReportModal } from './BugReportModal';
 import { installBugReportOpener } from './bugReportOpener';
+import { carriesViewerPayload } from './errorReporting';
+import { laterScreen, prefetchLaterScreens } from './laterScreen';
 import { MenuBar } from './MenuBar';
 import { runHandler, startupHandlers } from './menuActions';
-import { Visualizer } from './Visualizer';
+
+const SanitizeScreen = laterScreen('SanitizeScreen');
+const Visualizer = laterScreen('Visualizer');
 
 function PhaseScreen({ phase }: { phase: Phase }): ReactNode {
   switch (phase) {
@@ -34,7 +37,10 @@ export function App() {
   const toastMessage = useAppStore((s) => s.toastMessage);
   const [isViewerReady, setViewerReady] = useState(false);
   const [isBugReportOpen, setBugReportOpen] = useState(false);
-  const [, redraw] = useReducer((n: number) => n + 1, 0);
+  // Until its payload is read, a page that carries one is drawn as the loading
+  // screen: the normal layout, which it would replace before the first frame,
+  // is never built. An unusable payload gives the normal layout, still unpainted.
+  const [isPayloadUnread, setPayloadUnread] = useState(carriesViewerPayload);
 
   // The first three run before the first frame is painted: a page that carries
   // a viewer payload then never lays out and paints the normal layout first.
@@ -52,8 +58,8 @@ export function App() {
     const showViewer = (ready: boolean) => flushSync(() => setViewerReady(ready));
     const stop = startupHandlers().loadViewerPayload?.(showViewer);
     // This screen hears the store only once it subscribes, after the first
-    // paint: drawn again now, it shows viewer mode in that first frame.
-    if (useAppStore.getState().viewerMode) redraw();
+    // paint: drawn again now, it shows what the payload chose in that first frame.
+    setPayloadUnread(false);
     return stop;
   }, []);
 
@@ -62,10 +68,12 @@ export function App() {
     if (!useAppStore.getState().viewerMode) runHandler(startupHandlers().runWorkspaceStartup);
   }, []);
 
+  useEffect(() => (useAppStore.getState().viewerMode ? undefined : prefetchLaterScreens()), []);
+
   const toast = toastMessage ? <Toast message={toastMessage} /> : null;
 
-  if (viewerMode) {
-    if (!isViewerReady) {
+  if (viewerMode || isPayloadUnread) {
+    if (!viewerMode || !isViewerReady) {
       return (
         <div data-viewer="loading" className="flex h-screen w-screen items-center justify-center bg-gray-900 font-mono text-gray-100">
           <p className="animate-pulse">Loading Viewer...</p>

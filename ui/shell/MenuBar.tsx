@@ -6,8 +6,6 @@ import {
   Redo2, RefreshCw, RotateCcw, Save, Search, Sun, Undo2,
 } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { BomExportModal } from '../export/BomExportModal';
-import { ReimportSummaryModal } from '../project/ReimportSummaryModal';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { BrandWordmark } from '../widgets/BrandWordmark';
@@ -16,10 +14,14 @@ import { AboutModal } from './AboutModal';
 import { AppIcon } from './AppIcon';
 import { captionText } from './caption';
 import { HelpModal } from './HelpModal';
+import { laterScreen } from './laterScreen';
 import {
   findAction, menuHandlers, runHandler, runShortcutAction, type MenuBarLends, type PendingReimport,
 } from './menuActions';
 import { shortcutFor } from './shortcuts';
+
+const BomExportModal = laterScreen('BomExportModal');
+const ReimportSummaryModal = laterScreen('ReimportSummaryModal');
 
 type MenuName = 'File' | 'View' | 'Tools' | 'Export' | 'Help';
 

@@ -2,13 +2,12 @@
 // and update work: each handler gets the bar's setters and the stores' state
 // as they are at the moment the action runs, never values from an earlier render.
 import { loadViewerPayload } from '../export/viewerPayload';
-import { exportWebViewer } from '../export/webViewerExport';
 import { platform } from '../platform';
-import { newProject, openProject, saveProject, saveProjectAs } from '../project/projectOperations';
-import { reimportSourceData, type ReimportSummary } from '../project/reimport';
+import type { ReimportSummary } from '../project/reimport';
 import { useAppStore } from '../stores/appStore';
 import { useHarnessStore } from '../stores/harnessStore';
 import { runWorkspaceStartup } from '../workspace/workspace';
+import { laterScreensNow, loadLaterScreens, type LaterScreens } from './loadLaterScreens';
 import type { ShortcutAction } from './shortcuts';
 import { checkForUpdates } from './updateFlow';
 
@@ -39,16 +38,26 @@ export interface MenuHandlers {
   checkForUpdates: () => Promise<void>;
 }
 
+/** Runs `action` with the later screens' work: at once when the page has it, else once fetched. */
+function withLater(action: (later: LaterScreens) => Promise<void>): Promise<void>;
+function withLater(action: (later: LaterScreens) => void): void | Promise<void>;
+function withLater(action: (later: LaterScreens) => void | Promise<void>): void | Promise<void> {
+  const now = laterScreensNow();
+  return now ? action(now) : loadLaterScreens().then(action);
+}
+
 export function menuHandlers(bar: MenuBarLends): MenuHandlers {
   const project = { platform, setFileMenuOpen: bar.setFileMenuOpen, setShowSavedBadge: bar.setShowSavedBadge };
   return {
-    newProject: () => newProject(project),
-    openProject: () => openProject(project),
-    saveProject: () => saveProject(project),
-    saveProjectAs: () => saveProjectAs(project),
+    newProject: () => withLater((later) => later.newProject(project)),
+    openProject: () => withLater((later) => later.openProject(project)),
+    saveProject: () => withLater((later) => later.saveProject(project)),
+    saveProjectAs: () => withLater((later) => later.saveProjectAs(project)),
     reimportSourceData: () =>
-      reimportSourceData({ platform, setToolsMenuOpen: bar.setToolsMenuOpen, setReimportSummary: bar.setReimportSummary }),
-    exportWebViewer: () => exportWebViewer(() => bar.setExportMenuOpen(false)),
+      withLater((later) =>
+        later.reimportSourceData({ platform, setToolsMenuOpen: bar.setToolsMenuOpen, setReimportSummary: bar.setReimportSummary }),
+      ),
+    exportWebViewer: () => withLater((later) => later.exportWebViewer(() => bar.setExportMenuOpen(false))),
     checkForUpdates: () => checkForUpdates(bar.setUpdateStatus),
   };
 }

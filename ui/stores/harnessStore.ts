@@ -2,9 +2,10 @@
 // search, labels, columns, selection, single-line mode, view requests, the
 // undo history of the layout and the remembered node positions.
 import { create } from 'zustand';
-import { addEdge, applyEdgeChanges, applyNodeChanges, type Connection, type EdgeChange, type NodeChange } from '@xyflow/react';
+import type { Connection, EdgeChange, NodeChange } from '@xyflow/react';
 import { computeHarnessLayout } from '../layout/layeredLayout';
 import { useAppStore } from './appStore';
+import { flowChanges } from './flowChanges';
 import { buildHarnessGraph } from './graphBuilding';
 import { applyLayoutEntries, indexLayoutEntries, readRememberedPositions, snapshotOf } from './layoutEntries';
 import { NODE_POSITIONS_KEY, writeLocal } from './localStore';
@@ -110,12 +111,13 @@ export const useHarnessStore = create<HarnessState>()((set, get) => ({
   fitViewTrigger: { count: 0 },
 
   onNodesChange: (changes) => {
-    const nodes = applyNodeChanges(changes, get().nodes);
+    const nodes = flowChanges().applyNodeChanges(changes, get().nodes);
     set({ nodes });
     rememberPositions(snapshotOf(nodes));
   },
-  onEdgesChange: (changes) => set({ edges: applyEdgeChanges(changes, get().edges) }),
-  onConnect: (connection) => set({ edges: addEdge<WireEdge>({ ...connection, type: 'manhattan' } as WireEdge | Connection, get().edges) }),
+  onEdgesChange: (changes) => set({ edges: flowChanges().applyEdgeChanges(changes, get().edges) }),
+  onConnect: (connection) =>
+    set({ edges: flowChanges().addEdge<WireEdge>({ ...connection, type: 'manhattan' } as WireEdge | Connection, get().edges) }),
   clearSelection: () =>
     set((s) => ({
       nodes: s.nodes.map((n) => ({ ...n, selected: false })),
