@@ -17,6 +17,7 @@ import { DIMMED_OPACITY } from './wireStyle';
 import { iconMarkup, iconUrl } from './iconImage';
 import { useTextFit } from './useTextFit';
 import { installCardShadows } from './cardShadow';
+import { POINT_STACK_CLASS, RESTING_POINT_STYLE } from './restingPoints';
 import './connectorNode.css';
 import './cardShadow.css';
 
@@ -58,11 +59,17 @@ function pinsIconClass(expand: boolean, dark: boolean): string {
   if (installedTheme !== theme) {
     installedTheme = theme;
     const greys = PINS_BUTTON_GREYS[theme];
+    // Every picture first, then the writes: a colour read after a write to the
+    // root would style the whole page again, once per read.
+    const pictures = (['expand', 'collapse'] as const).flatMap((form) => {
+      const icon = form === 'expand' ? EXPAND_ICON : COLLAPSE_ICON;
+      return [
+        [`--quarnel-pins-${form}`, iconUrl(icon, greys.rest)],
+        [`--quarnel-pins-${form}-hover`, iconUrl(icon, greys.hover)],
+      ] as const;
+    });
     const root = document.documentElement.style;
-    for (const [form, icon] of [['expand', EXPAND_ICON], ['collapse', COLLAPSE_ICON]] as const) {
-      root.setProperty(`--quarnel-pins-${form}`, iconUrl(icon, greys.rest));
-      root.setProperty(`--quarnel-pins-${form}-hover`, iconUrl(icon, greys.hover));
-    }
+    for (const [property, picture] of pictures) root.setProperty(property, picture);
   }
   return expand ? 'quarnel-pins-expand' : 'quarnel-pins-collapse';
 }
@@ -97,8 +104,14 @@ function Line({ className, text }: { className: string; text: string }) {
   return <span {...useLine(className, text)}>{text}</span>;
 }
 
-/** Zero-width grid tracks at both card edges: a point stack placed in one sits centred on the edge. */
-const EDGE_GRID = 'grid grid-cols-[0_minmax(0,1fr)_0] items-center';
+/**
+ * A row with a zero-width point stack at both card edges, each centred on its
+ * edge, and the rest of the width between them. A flex row, not a grid: at
+ * each card's intrinsic width a grid is laid out several times over, which at
+ * hundreds of cards is a large part of the diagram's first layout.
+ */
+const EDGE_ROW = 'flex items-center';
+const EDGE_ROW_MIDDLE = 'flex min-w-0 flex-auto items-center justify-center';
 
 interface HandleStackProps {
   nodeId: string;
@@ -107,10 +120,6 @@ interface HandleStackProps {
   /** The pointer is over the card: the points can start a connection. */
   live: boolean;
 }
-
-// A resting point is never drawn nor hit: it looks transparent anyway, and the
-// pointer over it has to reach the card, which makes the points live.
-const RESTING_STYLE = { visibility: 'hidden' } as const;
 
 /**
  * A connection point as the library draws one at rest, without its own watch
@@ -130,7 +139,7 @@ function restingHandle({ nodeId, type, pin, className, flow }: PointProps): Reac
       data-handlepos={position}
       data-id={`${rfId}-${nodeId}-${pin}-${type}`}
       className={`react-flow__handle react-flow__handle-${position} nodrag ${noPanClassName} ${className} connectable connectablestart connectableend connectionindicator`}
-      style={RESTING_STYLE}
+      style={RESTING_POINT_STYLE}
     />
   );
 }
@@ -168,7 +177,7 @@ function pinPoint(point: PointProps, live: boolean): ReactElement {
 /** The points of the given pins, all at one spot. */
 function HandleStack({ nodeId, type, pins, live }: HandleStackProps) {
   const flow = useFlowNames();
-  return <div className="quarnel-point-stack">{pins.map((pin) => pinPoint({ nodeId, type, pin, className: POINT_CLASS, flow }, live))}</div>;
+  return <div className={POINT_STACK_CLASS}>{pins.map((pin) => pinPoint({ nodeId, type, pin, className: POINT_CLASS, flow }, live))}</div>;
 }
 
 /** Labels (the same array while wires and pins are unchanged) and one dim flag per row. */
@@ -272,9 +281,9 @@ function useCollapsedPoints(id: string, pins: readonly string[], live: boolean):
 function CollapsedPins({ id, pins, dark, live }: PinRowsProps) {
   const points = useCollapsedPoints(id, pins, live);
   return (
-    <div className={`${EDGE_GRID} py-2`}>
+    <div className={`${EDGE_ROW} py-2`}>
       <HandleStack nodeId={id} type="target" pins={points} live={live} />
-      <div className="flex items-center justify-center gap-1 px-3">
+      <div className={`${EDGE_ROW_MIDDLE} gap-1 px-3`}>
         <PinsButton id={id} expand dark={dark} />
         <span className={`text-[12px] font-medium ${dark ? 'text-gray-300' : 'text-gray-800'}`}>
           {pins.length} Pins Grouped
