@@ -114,6 +114,27 @@ test('Full Harness: the picture of the diagram, then every row with its non-ASCI
   assert.ok(picture.drawn > 500 && picture.drawn < picture.total * 0.9, `page 1 shows a drawing (${picture.drawn} of ${picture.total} pixels)`);
   // The controls were shown again and the page went back to its view.
   assert.ok(await session.execute("return getComputedStyle(document.querySelector('.react-flow__controls')).display !== 'none'"));
+  // The document was made in the worker beside the page, not on the page.
+  const made = await session.execute(`return { fallback: performance.getEntriesByName('quarnel-pdf-worker-fallback').map((m) => m.detail),
+    onPage: performance.getEntriesByName('quarnel-pdf-document').length, table: performance.getEntriesByName('quarnel-pdf-table').length }`);
+  assert.deepEqual(made, { fallback: [], onPage: 0, table: 1 });
+});
+
+test('a worker that cannot be loaded leaves the page to make the same document', { skip }, async () => {
+  await session.execute(`window.__ownWorker = window.Worker;
+    window.Worker = class extends window.__ownWorker { constructor(_url, options) { super('/no-such-worker.js', options); } };`);
+  try {
+    const path = await exportPdf('Full Harness (All Data)', 'fallback.pdf');
+    const text = execFileSync('pdftotext', [path, '-'], { encoding: 'utf8' });
+    for (const [id] of ROWS) assert.ok(text.includes(id), `row ${id} listed`);
+    assert.match(pdftotext(path, 2), /Page 2 - Untitled/);
+    const picture = renderPicturePage(path, 'export-pdf-fallback-page1');
+    assert.ok(picture.drawn > 500 && picture.drawn < picture.total * 0.9, `page 1 shows a drawing (${picture.drawn} of ${picture.total} pixels)`);
+    const fallbacks = await session.execute("return performance.getEntriesByName('quarnel-pdf-worker-fallback').map((m) => m.detail)");
+    assert.equal(fallbacks.length, 1, 'the page said once why it made the document itself');
+  } finally {
+    await session.execute('window.Worker = window.__ownWorker; delete window.__ownWorker;');
+  }
 });
 
 /** A page's picture rendered so that one image pixel is one screen pixel of the canvas: grey levels and their offset. */

@@ -9,11 +9,10 @@ import type { HarnessNode, MappedRow, WireEdge } from '../records/types';
 import { EXPORT_HIDDEN_CLASSES, captureCanvas } from './canvasCapture';
 import { exportBaseName } from './exportNaming';
 import { afterNextPaint, markStep } from './exportTiming';
-import { loadExportLibraries, type ExportLibraries } from './loadExportLibraries';
-import { createBuildDocument, type BuildDocumentInput } from './pdfDocument';
+import type { DocumentJob } from './documentJob';
+import { loadExportLibraries, startExportWorker } from './loadExportLibraries';
 import { loadPdfFonts } from './pdfFont';
 import { rowsInView, tableBody } from './pdfTable';
-import { documentFile } from './pageStreams';
 import { encodeCanvas } from './pictureStream';
 
 export type PdfMode = 'all' | 'active';
@@ -65,26 +64,6 @@ function activeRows(args: BuildPdfArgs, canvas: HTMLElement): MappedRow[] {
   return rowsInView(args.harnessStore.rawRows, flow.getNodes(), view);
 }
 
-/** The document's bytes: the picture encoded, the document made and written out; a step after a cancel is not taken. */
-async function documentBytes(
-  libs: ExportLibraries,
-  cancelled: AbortSignal,
-  input: Omit<BuildDocumentInput, 'picture'> & { picture: HTMLCanvasElement },
-): Promise<Uint8Array> {
-  let start = performance.now();
-  const picture = await encodeCanvas(input.picture);
-  measure('encode', start);
-  cancelled.throwIfAborted();
-  start = performance.now();
-  const doc = await createBuildDocument(libs, { ...input, picture });
-  measure('document', start);
-  cancelled.throwIfAborted();
-  start = performance.now();
-  const bytes = documentFile(libs, doc);
-  measure('output', start);
-  return bytes;
-}
-
 export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
   const { mode, reactFlowInstance: flow, harnessStore: harness, appStore: app } = args;
   const began = performance.now();
@@ -110,6 +89,7 @@ export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
     showHidden(hidden);
   };
 
+  let job: DocumentJob | undefined;
   try {
     viewport = flow.getViewport();
     if (mode === 'all') {
@@ -117,6 +97,13 @@ export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
       harness.setSearchQuery('');
     }
     hidden = hideExportHidden();
+    // The rows do not depend on the picture (the view is not moved in "active" mode):
+    // the table is made beside the page while the picture is taken.
+    const rows = mode === 'all' ? harness.rawRows : activeRows(args, canvas);
+    const columns = [...harness.visibleColumns];
+    const base = exportBaseName();
+    const input = { dark: app.theme === 'dark', columns, body: tableBody(rows, columns), base };
+    job = libs.startBuildDocument(startExportWorker(), input, loadPdfFonts());
     let start = performance.now();
     if (mode === 'all') {
       await flow.fitView({ padding: 0.1, duration: 0 });
@@ -127,29 +114,35 @@ export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
     const picture = await captureCanvas(canvas, app.theme, libs);
     restoreView(false);
 
-    const rows = mode === 'all' ? harness.rawRows : activeRows(args, canvas);
-    const columns = [...harness.visibleColumns];
-    const body = tableBody(rows, columns);
-    const base = exportBaseName();
-
     measure('to-dialog', began);
     start = performance.now();
     const answer = platform.dialog.save({
       defaultPath: `${base}_Build_Export.pdf`,
       filters: [{ name: 'PDF Document', extensions: ['pdf'] }],
     });
-    // The document does not depend on the path: it is made while the dialog stands open.
+    // The document does not depend on the path: it is finished while the dialog stands open.
     const cancel = new AbortController();
-    const made = documentBytes(libs, cancel.signal, { picture, dark: app.theme === 'dark', columns, body, base });
+    const documentJob = job;
+    const made = (async () => {
+      const encodeStart = performance.now();
+      const stream = await encodeCanvas(picture, cancel.signal);
+      measure('encode', encodeStart);
+      cancel.signal.throwIfAborted();
+      return documentJob.file(stream);
+    })();
     // Its failure counts only once a path is chosen: a cancelled dialog ends the export as before.
     made.catch(() => undefined);
-    const path = await answer.catch((error: unknown) => {
+    const stop = () => {
       cancel.abort();
+      documentJob.cancel();
+    };
+    const path = await answer.catch((error: unknown) => {
+      stop();
       throw error;
     });
     measure('dialog', start);
     if (path === null) {
-      cancel.abort();
+      stop();
       return;
     }
     const bytes = await made;
@@ -162,6 +155,7 @@ export async function exportBuildPdf(args: BuildPdfArgs): Promise<void> {
     const open = await platform.dialog.message(PDF_DONE_QUESTION, { title: 'Export Complete', kind: 'info', buttons: 'OkCancel' });
     if (open) await platform.invoke('open_file_system', { path });
   } catch (error) {
+    job?.cancel();
     restoreView(true);
     throw error;
   }

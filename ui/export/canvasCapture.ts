@@ -1,4 +1,5 @@
 // The picture of the live canvas for the build document.
+import { isRestingStackPoint } from '../canvas/restingPoints';
 import { shownWireDrawing } from '../canvas/WireCanvas';
 import type { Theme } from '../stores/appStore';
 import { withCompactStyles } from './compactStyles';
@@ -20,9 +21,12 @@ export function captureBackground(theme: Theme): string {
 /** The wire drawing's canvas: laid into the picture from its own bitmap. */
 const WIRE_CANVAS_CLASS = 'quarnel-wire-canvas';
 
+/** Left out of the copy: the wire canvas (laid in beneath), the floating controls, and what nothing draws. */
 function isSkipped(node: Node): boolean {
   const classes = (node as Element).classList;
-  return classes !== undefined && (classes.contains(WIRE_CANVAS_CLASS) || CAPTURE_SKIPPED_CLASSES.some((c) => classes.contains(c)));
+  if (classes === undefined) return false;
+  // A large harness has some 1,500 resting points: an eighth of the elements copied.
+  return classes.contains(WIRE_CANVAS_CLASS) || CAPTURE_SKIPPED_CLASSES.some((c) => classes.contains(c)) || isRestingStackPoint(node);
 }
 
 /**

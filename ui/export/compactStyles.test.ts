@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
-import { createCompactStyles, withCompactStyles } from './compactStyles';
+import { SHARED_VALUE_LENGTH, createCompactStyles, withCompactStyles } from './compactStyles';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -66,6 +66,31 @@ describe('createCompactStyles: what each element resolves from its own box', () 
   });
 });
 
+describe('createCompactStyles: long values shared', () => {
+  it('writes a long value once, on the root, which the copier styles last; the elements name it', () => {
+    const image = `url("data:image/png;base64,${'A'.repeat(SHARED_VALUE_LENGTH)}")`;
+    document.body.innerHTML = `
+      <div id="root">
+        <span id="a" style="background-image: ${image.replace(/"/g, "'")}"></span>
+        <b id="b" style="background-image: ${image.replace(/"/g, "'")}"></b>
+        <i id="short" style="background-image: url('data:,x')"></i>
+      </div>
+      <em id="late" style="background-image: ${image.replace(/"/g, "'")}"></em>`;
+    const styles = createCompactStyles(document.getElementById('root') as HTMLElement);
+    const [a, b, short] = ['a', 'b', 'short'].map((id) => styles.styleText(byId(id)));
+    expect(a).toContain('background-image: var(--quarnel-picture-0);');
+    expect(b).toContain('background-image: var(--quarnel-picture-0);');
+    expect(a).not.toContain('AAAA');
+    expect(short).toMatch(/background-image: url\(["']?data:,x["']?\);/);
+    const root = styles.styleText(byId('root'));
+    expect(root).toMatch(/--quarnel-picture-0: url\(["']?data:image\/png;base64,A{200,}["']?\);$/);
+    expect(root.match(/--quarnel-picture-/g)).toHaveLength(1);
+    // Once the root's text is out, nothing can name a value it does not declare.
+    expect(styles.styleText(byId('late'))).toContain('AAAA');
+    styles.dispose();
+  });
+});
+
 describe('withCompactStyles', () => {
   it('answers cssText compactly inside the root only, and puts the browser function back', async () => {
     const root = tree();
@@ -79,6 +104,24 @@ describe('withCompactStyles', () => {
     expect(seen.value).toBe('rgb(0, 0, 255)');
     expect(seen.outside).toBe(original.call(window, byId('outside')).cssText);
     expect(window.getComputedStyle).toBe(original);
+  });
+
+  it("gives a copy's origin only where a transform shows it, as its text has it", async () => {
+    document.body.innerHTML = `
+      <div id="root">
+        <span id="plain" style="transform-origin: 3px 4px"></span>
+        <span id="turned" style="transform: scale(2); transform-origin: 1px 2px"></span>
+      </div>`;
+    const seen = await withCompactStyles(byId('root'), async () =>
+      ['plain', 'turned'].map((id) => {
+        const style = getComputedStyle(byId(id));
+        return { text: style.cssText, origin: style.transformOrigin };
+      }),
+    );
+    expect(seen[0].origin).toBe('');
+    expect(seen[0].text).not.toContain('origin');
+    expect(seen[1].origin).toBe('1px 2px');
+    expect(seen[1].text).toContain('transform-origin: 1px 2px;');
   });
 
   it('puts it back when the capture fails too', async () => {

@@ -14,6 +14,10 @@
 // same way against the element it belongs to: the copier would otherwise
 // write every one of its some 575 properties into a style sheet of its own for
 // each card, about 40 kB a card.
+// A long value that many elements share (a card shadow's image, an icon) is
+// written once, as a custom property on the root that the elements inherit and
+// name: each card's generated box otherwise carried the same 4 kB image, some
+// 40 % of a large harness's picture markup.
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
@@ -67,8 +71,16 @@ const OWN_BOX_SET = new Set(OWN_BOX);
 /** Resolved from the box too, and seen only through a transform. */
 const OWN_ORIGINS = ['transform-origin', 'perspective-origin'];
 const OWN_ORIGIN_SET = new Set(OWN_ORIGINS);
+/** Offsets, which move only a positioned box. */
+const OFFSETS = new Set(['top', 'right', 'bottom', 'left']);
+/** What turns, scales or moves a box about its origin besides `transform`. */
+const OWN_TRANSFORMS = ['scale', 'rotate', 'translate'];
 
 type StyleMap = Map<string, string>;
+
+/** Values at least this long are written once, on the root. */
+export const SHARED_VALUE_LENGTH = 200;
+const SHARED_VALUE_PREFIX = '--quarnel-picture-';
 
 const OWN_TRANSFORM = /(^|;)\s*transform\s*:[^;]*/gi;
 
@@ -98,6 +110,8 @@ function isInvisibleEdge(name: string, own: StyleMap): boolean {
 export interface CompactStyles {
   /** The text the capture writes into an element's style. */
   styleText(element: Element): string;
+  /** Whether an element's text (asked for before) holds its origins: only a box that is transformed shows them. */
+  showsOrigins(element: Element): boolean;
   /** The text of an element's generated box (`::before`, `::after`) that has content. */
   pseudoText(element: Element, pseudo: string): string;
   dispose(): void;
@@ -179,8 +193,22 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
     return id;
   };
 
+  /** Per kind: whether it is positioned (offsets move it), and turned, scaled or moved by its own properties. */
+  const placing = new Map<number, { positioned: boolean; transformed: boolean }>();
+  const placingOf = (element: Element) => {
+    const id = kind(element);
+    let place = placing.get(id);
+    if (!place) {
+      const own = styleOf(element);
+      place = { positioned: own.get('position') !== 'static', transformed: OWN_TRANSFORMS.some((name) => (own.get(name) ?? 'none') !== 'none') };
+      placing.set(id, place);
+    }
+    return place;
+  };
+  const withOrigins = new WeakSet<Element>();
+
   /** The values resolved from the box, read from its live style. */
-  const ownBoxText = (live: CSSStyleDeclaration, skip: (name: string) => boolean): string => {
+  const ownBoxText = (live: CSSStyleDeclaration, skip: (name: string) => boolean, transformed: boolean): { text: string; origins: boolean } => {
     let text = '';
     for (const name of OWN_BOX) {
       if (skip(name)) continue;
@@ -188,9 +216,29 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
       if (value !== 'auto' && value !== '' && !(value === '0px' && name.startsWith('margin'))) text += ` ${name}: ${value};`;
     }
     const transform = live.getPropertyValue('transform');
-    if (transform !== 'none' && transform !== '') {
+    const origins = transformed || (transform !== 'none' && transform !== '');
+    if (origins) {
       for (const name of OWN_ORIGINS) text += ` ${name}: ${live.getPropertyValue(name)};`;
     }
+    return { text, origins };
+  };
+
+  // The copier styles the root after everything under it: its text declares every value shared by then.
+  const sharedNames = new Map<string, string>();
+  let rootWritten = false;
+  const shared = (value: string): string => {
+    if (value.length < SHARED_VALUE_LENGTH || rootWritten) return value;
+    let name = sharedNames.get(value);
+    if (!name) {
+      name = `${SHARED_VALUE_PREFIX}${sharedNames.size}`;
+      sharedNames.set(value, name);
+    }
+    return `var(${name})`;
+  };
+  const sharedDeclarations = (): string => {
+    rootWritten = true;
+    let text = '';
+    for (const [value, name] of sharedNames) text += ` ${name}: ${value};`;
     return text;
   };
 
@@ -198,8 +246,14 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
   const styleText = (element: Element): string => {
     const live = getStyle(element);
     const svg = element.namespaceURI === SVG_NS;
-    const text = kindText(element) + ownBoxText(live, (name) => svg && SVG_GEOMETRY.has(name) && element.hasAttribute(name));
-    return hasOwnTransform(element) ? `${text} transform: ${live.getPropertyValue('transform')};` : text;
+    const place = placingOf(element);
+    // A box in the flow reads no offsets: they are "auto" and move nothing.
+    const skip = (name: string) => (!place.positioned && OFFSETS.has(name)) || (svg && SVG_GEOMETRY.has(name) && element.hasAttribute(name));
+    const box = ownBoxText(live, skip, place.transformed);
+    if (box.origins) withOrigins.add(element);
+    let text = kindText(element) + box.text;
+    if (hasOwnTransform(element)) text += ` transform: ${live.getPropertyValue('transform')};`;
+    return element === root ? text + sharedDeclarations() : text;
   };
 
   /** What a still picture of a style needs, against its inherited and its default values. */
@@ -210,7 +264,7 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
       if (OWN_BOX_SET.has(name) || OWN_ORIGIN_SET.has(name)) continue;
       if (isInvisibleEdge(name, own) || skip(name)) continue;
       const reference = INHERITED.has(name) && inherited ? inherited.get(name) : base.get(name);
-      if (value !== reference) out.push(`${name}: ${value};`);
+      if (value !== reference) out.push(`${name}: ${shared(value)};`);
     }
     return out.join(' ');
   };
@@ -225,7 +279,7 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
       text = differences(readStyle(live), styleOf(element), pseudoDefaults(), (name) => name === 'content');
       pseudoTexts.set(key, text);
     }
-    return text + ownBoxText(live, () => false);
+    return text + ownBoxText(live, () => false, false).text;
   };
   const kindText = (element: Element): string => {
     const id = kind(element);
@@ -240,7 +294,7 @@ export function createCompactStyles(root: Element, view: Window = window): Compa
     return text;
   };
 
-  return { styleText, pseudoText, dispose: () => frame.remove() };
+  return { styleText, showsOrigins: (element) => withOrigins.has(element), pseudoText, dispose: () => frame.remove() };
 }
 
 /**
@@ -260,6 +314,11 @@ export async function withCompactStyles<T>(root: Element, capture: () => Promise
     return new Proxy(style, {
       get(target, property) {
         if (property === 'cssText') return cssText();
+        if (property === 'transformOrigin' && !pseudo) {
+          // The copier sets every copy's origin after its text: only a transformed box's text has (and needs) one.
+          cssText();
+          if (!compact.showsOrigins(element)) return '';
+        }
         const value: unknown = Reflect.get(target, property, target);
         return typeof value === 'function' ? (value as (...a: unknown[]) => unknown).bind(target) : value;
       },

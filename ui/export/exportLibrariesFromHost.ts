@@ -16,3 +16,16 @@ export function loadExportLibraries(): Promise<ExportLibraries> {
   });
   return loading;
 }
+
+/**
+ * The same module started as a worker, which makes the document beside the
+ * page (documentWorkerScope.ts); none when the web view cannot start one.
+ */
+export function startExportWorker(): Worker | null {
+  try {
+    return new Worker(EXPORT_LIBRARIES_PATH, { type: 'module', name: 'quarnel-build-pdf' });
+  } catch (error) {
+    console.warn('Build PDF: no worker for the document:', error);
+    return null;
+  }
+}

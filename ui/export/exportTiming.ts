@@ -7,3 +7,9 @@ export function markStep(area: 'pdf' | 'viewer' | 'project' | 'reimport' | 'bom'
 export function afterNextPaint(): Promise<void> {
   return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve())));
 }
+
+/** Marks a step measured elsewhere (a worker's own clock) as the `ms` that ended now. */
+export function markSpanEndingNow(area: 'pdf', step: string, ms: number): void {
+  const end = performance.now();
+  performance.measure(`quarnel-${area}-${step}`, { start: Math.max(0, end - ms), end });
+}

@@ -6,3 +6,8 @@ export type ExportLibraries = typeof import('./exportLibraries');
 export function loadExportLibraries(): Promise<ExportLibraries> {
   return import('./exportLibraries');
 }
+
+/** Tests and development make the document on the page. */
+export function startExportWorker(): Worker | null {
+  return null;
+}

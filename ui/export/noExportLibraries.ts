@@ -7,3 +7,7 @@ export const NO_EXPORT_LIBRARIES_TEXT = 'This page carries no export libraries: 
 export function loadExportLibraries(): Promise<ExportLibraries> {
   return Promise.reject(new Error(NO_EXPORT_LIBRARIES_TEXT));
 }
+
+export function startExportWorker(): Worker | null {
+  return null;
+}

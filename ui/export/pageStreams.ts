@@ -43,14 +43,32 @@ function bytesOf(text: string): Uint8Array {
   return bytes;
 }
 
-/** The document's file, its pages deflated beforehand when the document is compressed. */
-export function documentFile(libs: Pick<ExportLibraries, 'jsPDF' | 'zlibSync'>, doc: jsPDF): Uint8Array {
+/** Each page's contents as the writer joins them, deflated as the writer would. */
+export type DeflatedPages = Map<string, string>;
+
+function pageContents(doc: jsPDF): string[] {
+  const internals = doc.internal as unknown as WriterInternals;
+  return internals.pages.filter((page): page is string[] => page !== undefined).map((page) => page.join('\n'));
+}
+
+/**
+ * Deflates the contents of the pages not in `known` yet and adds them: the
+ * table's pages can be deflated while the picture is still to come, and only
+ * the picture's page is deflated once it is placed.
+ */
+export function deflatePages(libs: Pick<ExportLibraries, 'zlibSync'>, doc: jsPDF, known: DeflatedPages = new Map()): DeflatedPages {
+  for (const text of pageContents(doc)) {
+    if (!known.has(text)) known.set(text, binaryStringOf(libs.zlibSync(bytesOf(text))));
+  }
+  return known;
+}
+
+/** The document's file, its pages deflated beforehand (those in `known` already) when the document is compressed. */
+export function documentFile(libs: Pick<ExportLibraries, 'jsPDF' | 'zlibSync'>, doc: jsPDF, known?: DeflatedPages): Uint8Array {
   const internals = doc.internal as unknown as WriterInternals;
   if (!internals.getFilters().includes('FlateEncode')) return new Uint8Array(doc.output('arraybuffer'));
   takeDeflatedPages(libs.jsPDF.API as unknown as WriterApi);
-  // The contents as the writer joins them for each page.
-  const contents = internals.pages.filter((page): page is string[] => page !== undefined).map((page) => page.join('\n'));
-  deflatedNow = new Map(contents.map((text) => [text, binaryStringOf(libs.zlibSync(bytesOf(text)))]));
+  deflatedNow = deflatePages(libs, doc, known);
   try {
     return new Uint8Array(doc.output('arraybuffer'));
   } finally {

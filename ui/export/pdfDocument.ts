@@ -3,7 +3,7 @@
 import type { jsPDF } from 'jspdf';
 import { markStep } from './exportTiming';
 import type { ExportLibraries } from './loadExportLibraries';
-import { PDF_FONT, addPdfFonts, binaryStringOf, glyphTest, printableText } from './pdfFont';
+import { PDF_FONT, addPdfFonts, binaryStringOf, glyphTest, printableText, type PdfFaces } from './pdfFont';
 import { pictureDecodeParameters, type PictureStream } from './pictureStream';
 import { withRememberedTextWidths } from './pdfTextWidths';
 
@@ -31,8 +31,8 @@ export function fitImage(width: number, height: number): Placement {
   return { x: (PAGE_WIDTH - w) / 2, y: (PAGE_HEIGHT - h) / 2, width: w, height: h };
 }
 
-export interface BuildDocumentInput {
-  picture: PictureStream;
+/** The document without its picture: everything the table needs. */
+export interface TableDocumentInput {
   dark: boolean;
   columns: string[];
   body: string[][];
@@ -40,6 +40,12 @@ export interface BuildDocumentInput {
   base: string;
   /** Deflate the page contents (the table of 5,000 rows is about 19 MB without). */
   compress?: boolean;
+  /** The two faces, when the caller has them already; fetched otherwise. */
+  fonts?: PdfFaces;
+}
+
+export interface BuildDocumentInput extends TableDocumentInput {
+  picture: PictureStream;
 }
 
 export function footerText(page: number, base: string): string {
@@ -75,7 +81,12 @@ function addPictureFormat(api: ImageApi): void {
   };
 }
 
-export async function createBuildDocument(libs: Pick<ExportLibraries, 'jsPDF' | 'autoTable'>, input: BuildDocumentInput): Promise<jsPDF> {
+/**
+ * Page 1 (dark when asked, its picture still to come) and the table on the
+ * pages after it: the table does not depend on the picture, so it can be made
+ * while the picture is still being taken.
+ */
+export async function createTableDocument(libs: Pick<ExportLibraries, 'jsPDF' | 'autoTable'>, input: TableDocumentInput): Promise<jsPDF> {
   const { jsPDF, autoTable } = libs;
   // Before the document is made: it takes its copy of the writer's image formats when it is made.
   addPictureFormat(jsPDF.API as unknown as ImageApi);
@@ -87,17 +98,12 @@ export async function createBuildDocument(libs: Pick<ExportLibraries, 'jsPDF' | 
     // A thousandth of a point: the writer's sixteen digits per coordinate made most of the table's bytes.
     floatPrecision: COORDINATE_DIGITS,
   });
-  await addPdfFonts(doc);
+  await addPdfFonts(doc, input.fonts);
 
   if (input.dark) {
     doc.setFillColor(...DARK_PAGE_RGB);
     doc.rect(0, 0, PAGE_WIDTH, PAGE_HEIGHT, 'F');
   }
-  const { picture } = input;
-  const place = fitImage(picture.width, picture.height);
-  streamSizes.set(picture.bytes, picture);
-  // A named alias: the writer would otherwise hash the whole picture to name it.
-  doc.addImage(picture.bytes, PICTURE_FORMAT, place.x, place.y, place.width, place.height, 'diagram');
 
   if (input.body.length === 0) return doc;
   const start = performance.now();
@@ -125,5 +131,20 @@ export async function createBuildDocument(libs: Pick<ExportLibraries, 'jsPDF' | 
     }),
   );
   markStep('pdf', 'table', start);
+  return doc;
+}
+
+/** The picture on page 1, after the dark fill when there is one: the same contents as if it had been placed first. */
+export function placePicture(doc: jsPDF, picture: PictureStream): void {
+  const place = fitImage(picture.width, picture.height);
+  streamSizes.set(picture.bytes, picture);
+  doc.setPage(1);
+  // A named alias: the writer would otherwise hash the whole picture to name it.
+  doc.addImage(picture.bytes, PICTURE_FORMAT, place.x, place.y, place.width, place.height, 'diagram');
+}
+
+export async function createBuildDocument(libs: Pick<ExportLibraries, 'jsPDF' | 'autoTable'>, input: BuildDocumentInput): Promise<jsPDF> {
+  const doc = await createTableDocument(libs, input);
+  placePicture(doc, input.picture);
   return doc;
 }

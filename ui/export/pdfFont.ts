@@ -35,10 +35,13 @@ async function fetchPdfFont(path: string): Promise<string> {
   return btoa(binaryStringOf(new Uint8Array(await answer.arrayBuffer())));
 }
 
-let fonts: Promise<[string, string]> | undefined;
+/** The regular and the bold face, as jsPDF takes them (base64). */
+export type PdfFaces = [string, string];
+
+let fonts: Promise<PdfFaces> | undefined;
 
 /** Both faces, fetched once, the first time an export asks for them; a failed fetch is tried again next time. */
-export function loadPdfFonts(): Promise<[string, string]> {
+export function loadPdfFonts(): Promise<PdfFaces> {
   fonts ??= Promise.all([fetchPdfFont(PDF_FONT_PATHS.regular), fetchPdfFont(PDF_FONT_PATHS.bold)]).catch((error: unknown) => {
     fonts = undefined;
     throw error;
@@ -46,9 +49,9 @@ export function loadPdfFonts(): Promise<[string, string]> {
   return fonts;
 }
 
-/** Embeds DejaVu Sans and its bold face in a document. */
-export async function addPdfFonts(doc: jsPDF): Promise<void> {
-  const [regular, bold] = await loadPdfFonts();
+/** Embeds DejaVu Sans and its bold face in a document: the faces given, or fetched. */
+export async function addPdfFonts(doc: jsPDF, faces?: PdfFaces): Promise<void> {
+  const [regular, bold] = faces ?? (await loadPdfFonts());
   doc.addFileToVFS('DejaVuSans.ttf', regular);
   doc.addFont('DejaVuSans.ttf', PDF_FONT, 'normal');
   doc.addFileToVFS('DejaVuSans-Bold.ttf', bold);

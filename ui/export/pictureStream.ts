@@ -55,14 +55,25 @@ async function deflate(bytes: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
-/** Opaque RGBA pixels (the capture has a background) as the document's picture. */
-export async function encodePixels(rgba: Uint8ClampedArray | Uint8Array, width: number, height: number): Promise<PictureStream> {
-  return { bytes: await deflate(filteredRows(rgba, width, height)), width, height };
+/** Lets the page take its turn (a cancelled dialog's answer among them); stops there when `cancelled`. */
+async function turnUnless(cancelled: AbortSignal | undefined): Promise<void> {
+  if (!cancelled) return;
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  cancelled.throwIfAborted();
 }
 
-export function encodeCanvas(canvas: HTMLCanvasElement): Promise<PictureStream> {
+/** Opaque RGBA pixels (the capture has a background) as the document's picture; a cancel stops it between its steps. */
+export async function encodePixels(rgba: Uint8ClampedArray | Uint8Array, width: number, height: number, cancelled?: AbortSignal): Promise<PictureStream> {
+  const rows = filteredRows(rgba, width, height);
+  await turnUnless(cancelled);
+  return { bytes: await deflate(rows), width, height };
+}
+
+export async function encodeCanvas(canvas: HTMLCanvasElement, cancelled?: AbortSignal): Promise<PictureStream> {
   const context = canvas.getContext('2d');
   if (!context) throw new Error('The captured picture could not be read.');
+  // Reading the pixels back is where the web view paints the copied page: a large harness takes a second or more.
   const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
-  return encodePixels(data, canvas.width, canvas.height);
+  await turnUnless(cancelled);
+  return encodePixels(data, canvas.width, canvas.height, cancelled);
 }
