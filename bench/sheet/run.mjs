@@ -63,9 +63,9 @@ for (const wires of SIZES) {
 const memory = run(ours, ['--memory', join(outDir, 'netlist_100000.xlsx')]);
 const peak = Number(/peak_rss_mb ([0-9.]+)/.exec(memory)[1]);
 const reply = Number(/reply_mb ([0-9.]+)/.exec(memory)[1]);
-print(`peak_rss_mb ${peak.toFixed(1)}`);
-print(`reply_mb ${reply.toFixed(1)}`);
-print(`peak_rss_budget_mb ${(2 * reply + 64).toFixed(1)}`);
+print(`mb peak_rss ${peak.toFixed(1)}`);
+print(`mb reply ${reply.toFixed(1)}`);
+print(`mb peak_rss_budget ${(2 * reply + 64).toFixed(1)}`);
 
 // Crafted workbooks whose sheet inflates to 1.4 GiB of white space between its
 // rows: its directory entry claiming 1,000 bytes, and, as the peer, the same
