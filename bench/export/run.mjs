@@ -140,7 +140,10 @@ async function main() {
   if (only !== '5000') await small();
   if (only !== '400') await large();
   const built = join(import.meta.dirname ?? '.', '../../build/ui');
-  line('mb', 'page_size', statSync(join(built, 'index.html')).size / MB);
+  const sizeOf = (name) => (existsSync(join(built, name)) ? statSync(join(built, name)).size : 0);
+  // What every start reads: the page and, once it is split, the start screen's module.
+  line('mb', 'page_size', (sizeOf('index.html') + sizeOf('page-start.js')) / MB);
+  if (existsSync(join(built, 'page-later.js'))) line('mb', 'later_module_size', sizeOf('page-later.js') / MB);
   const libraries = join(built, 'export-libraries.js');
   if (existsSync(libraries)) line('mb', 'export_libraries_size', statSync(libraries).size / MB);
 }
