@@ -17,14 +17,14 @@ namespace {
 // its web process starts, so that their requests only have to be answered.
 struct PageScheme {
   const AppContext& app;
-  std::array<InflatedAhead, 2> first_page;
+  std::array<InflatedAhead, 2> ahead;
 };
 
 void answer(WebKitURISchemeRequest* request, gpointer data) {
   if (handle_bridge_request(request)) return;
   auto* scheme = static_cast<PageScheme*>(data);
   AssetResponse r = serve_asset(scheme->app.assets, scheme->app.config.content_security_policy,
-                                webkit_uri_scheme_request_get_uri(request), scheme->first_page);
+                                webkit_uri_scheme_request_get_uri(request), scheme->ahead);
   finish_scheme_request(request, static_cast<unsigned>(r.status), r.content_type, r.headers, std::move(r.body));
 }
 
