@@ -43,8 +43,11 @@
   }
 
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
-  // Shown: a frame has been produced since the change was in the page.
-  const shown = () => frame().then(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  // Shown: the second frame after the change was in the page, as the driver
+  // times an input. WebKit begins a frame only once the one before is painted,
+  // and a new screen painted on the CPU takes it 0.2 s; a timeout after the
+  // first frame raced that painting and often ended before it.
+  const shown = () => frame().then(frame);
   const phase = () => document.querySelector('[data-phase]')?.dataset.phase;
 
   function nodesInView() {

@@ -38,7 +38,7 @@ export const editMapping = (session) =>
       find('[role=menuitem]', 'Edit Data Mapping').click();
       while (!find('h2', 'Map Your Data')) await frame();
       await frame();
-      await new Promise((r) => setTimeout(r, 0));
+      await frame();
       return { total: performance.now() - t0 };
     })()`,
   );
